@@ -1,2 +1,7 @@
 // hapsel: adds hydrogens to a macromolecular model and orients its adjustable groups.
-int main(int, char**) { return 0; }
+#include "hapsel/CommandLine.h"
+
+int main(int argc, char** argv) {
+  parseCommandLine(argc, argv);
+  return 0;
+}

@@ -68,6 +68,8 @@ std::string defaultDictionaryPath(const char* fileName) {
   return installed;
 }
 
+std::string installedDataDirectory() { return HAPSEL_INSTALL_DATADIR; }
+
 void resetRunSettings() {
   GapWidth = 0.3f;
   MetalBumpBias = 0.865f;

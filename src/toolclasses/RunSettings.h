@@ -65,6 +65,9 @@ inline constexpr const char* OldHetDictName = "hapsel_het_dict.txt";
 // file is there, otherwise the build tree's data directory (a binary run uninstalled).
 std::string defaultDictionaryPath(const char* fileName);
 
+// The installed data directory (dictionaries and the README), fixed at build time.
+std::string installedDataDirectory();
+
 // Puts every setting back to its initial value (used by tests that parse several
 // command lines in one process).
 void resetRunSettings();

@@ -1,0 +1,11 @@
+#include "hapsel/Version.h"
+
+#include "toolclasses/RunSettings.h"
+
+std::string bannerLine() {
+  return std::string(VersionBanner) + ", " + AttributionNotice;
+}
+
+std::string informationAddress() {
+  return installedDataDirectory() + "/README.md";
+}

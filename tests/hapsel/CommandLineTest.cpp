@@ -1,0 +1,483 @@
+// Command line: every option row, its abbreviations and values, the recoverable
+// messages, and (through the built binary) every informational and fatal exit.
+#include "hapsel/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunBinary.h"
+#include "hapsel/Version.h"
+#include "toolclasses/RunSettings.h"
+
+namespace {
+
+struct Parsed {
+  bool inputIsNull = true;
+  std::string input;
+  std::string err;
+};
+
+// Parses one command line from the initial settings; standard error is captured
+// unless the parse is expected to end the process.
+Parsed parseFresh(const std::vector<std::string>& args, bool capture = true) {
+  resetRunSettings();
+  std::vector<std::string> storage{"hapsel"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : storage)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  Parsed p;
+  if (capture)
+    testing::internal::CaptureStderr();
+  const char* input = parseCommandLine(static_cast<int>(storage.size()), argv.data());
+  if (capture)
+    p.err = testing::internal::GetCapturedStderr();
+  p.inputIsNull = input == nullptr;
+  if (input)
+    p.input = input;
+  return p;
+}
+
+bool flipFamilyOn() {
+  return BuildHisHydrogens && SaveOHetcHydrogens && RotExistingOH && DemandFlipAllHNQs;
+}
+
+struct OptionCase {
+  const char* what;
+  std::vector<std::string> args;
+  const char* input;  // expected input argument; null for standard input
+  void (*check)();
+  const char* err;    // expected standard error, exactly
+};
+
+const OptionCase optionCases[] = {
+    {"-STRING takes the text as input", {"-STRING", "ATOM"}, "ATOM",
+     [] { EXPECT_TRUE(StringInput); }, ""},
+    {"-STRING with two texts keeps the last", {"-STRING", "one", "two"}, "two",
+     [] { EXPECT_TRUE(StringInput); }, ""},
+    {"-STRING text before the flag", {"text", "-string"}, "text",
+     [] { EXPECT_TRUE(StringInput); }, ""},
+    {"-FLIP", {"-FLIP", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 1.0f); }, ""},
+    {"-FLIPPED matches FLIP in full", {"-flipped", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); }, ""},
+    {"-FLIPs behaves as -FLIP", {"-FLIPs", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); }, ""},
+    {"-NOFLIP", {"-NOFLIP", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 9999.0f); }, ""},
+    {"-BUILD", {"-BUILD", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 1.0f); }, ""},
+    {"-NOBUILD200", {"-NOBUILD200", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 200.0f); }, ""},
+    {"-NOBUILD without a value keeps the penalty", {"-PEN3", "-NOBUILD", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 3.0f); }, ""},
+    {"-NOBUILD0 is accepted", {"-NOBUILD0", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(flipFamilyOn()); EXPECT_FLOAT_EQ(PenaltyMagnitude, 0.0f); }, ""},
+    {"-Quiet", {"-q", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(Verbose); }, ""},
+    {"-NOTICKs", {"-NOTICK", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(ShowCliqueTicks); }, ""},
+    {"-SHOWSCore", {"-SHOWSC", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(ShowOrientScore); }, ""},
+    {"-NOCon", {"-NOC", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(KeepConnections); }, ""},
+    {"-NOCONNECT matches NOCon in full", {"-NOCONNECT", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FALSE(KeepConnections); }, ""},
+    {"-NOROTMET", {"-NOROTMET", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(OKProcessMetMe); }, ""},
+    {"-NOADJust", {"-NOADJ", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(OKtoAdjust); }, ""},
+    {"-HIS", {"-his", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(BuildHisHydrogens); }, ""},
+    {"-OH after -NOOH", {"-NOOH", "-OH", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(SaveOHetcHydrogens); }, ""},
+    {"-NOOH", {"-NOOH", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(SaveOHetcHydrogens); }, ""},
+    {"-Xplor", {"-X", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(UseXplorNames); EXPECT_FALSE(UseOldNames); }, ""},
+    {"-OLDpdb switches dictionary", {"-OLD", "in.pdb"}, "in.pdb",
+     [] {
+       EXPECT_TRUE(UseOldNames);
+       EXPECT_EQ(DBfilename, defaultDictionaryPath(OldHetDictName));
+     },
+     ""},
+    {"-OLDpdb then -DB uses the -DB file", {"-OLDpdb", "-DB", "x.txt", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(DBfilename, "x.txt"); }, ""},
+    {"-DB then -OLDpdb uses the old default", {"-DB", "x.txt", "-OLDpdb", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(DBfilename, defaultDictionaryPath(OldHetDictName)); }, ""},
+    {"-BBmodel", {"-BB", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(BackBoneModel); }, ""},
+    {"-Trim", {"-T", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(RemoveHydrogens); }, ""},
+    {"-Keep", {"-K", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(StandardizeRHBondLengths); }, ""},
+    {"-ALLMETHYLS", {"-ALLMETHYLS", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(DemandRotAllMethyls); }, ""},
+    {"-ROTEXist", {"-ROTEX", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(DemandRotExisting); }, ""},
+    {"-ADDNHATGAP", {"-ADDNHATGAP", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(NeutralTermini); }, ""},
+    {"-ROTNH3 after -NOROTNH3", {"-NOROTNH3", "-ROTNH3", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(DemandRotNH3); }, ""},
+    {"-NOROTNH3", {"-NOROTNH3", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(DemandRotNH3); }, ""},
+    {"-ROTEXOH", {"-ROTEXOH", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(RotExistingOH); EXPECT_FALSE(DemandRotExisting); }, ""},
+    {"-SEGIDmap consumes the next argument", {"-SEGID", "-A,X", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(UseSEGIDtoChainMap); }, ""},
+    {"-SEGIDmap as last argument", {"in.pdb", "-SEGIDmap"}, "in.pdb",
+     [] { EXPECT_FALSE(UseSEGIDtoChainMap); }, "no mapping info after -SEGIDmap flag\n"},
+    {"-N5", {"-N5", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(MinNTermResNo, 5); }, ""},
+    {"-Nterm without value", {"-Nterm", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(MinNTermResNo, 0); }, ""},
+    {"-M2", {"-M2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(ModelToProcess, 2); EXPECT_EQ(ModelSpecified, 1); }, ""},
+    {"-Model without value", {"-Model", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(ModelToProcess, 0); EXPECT_EQ(ModelSpecified, 1); }, ""},
+    {"-ONLTA", {"-ONLTA", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(DoOnlyAltA); }, ""},
+    {"-ONLYA, as the help spells it", {"-onlya", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(DoOnlyAltA); }, ""},
+    {"-ONLY is too short", {"-ONLY", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(DoOnlyAltA); },
+     "unrecognized flag, \"-ONLY\", ignored.\n"},
+    {"-ALLALT after -ONLTA", {"-ONLTA", "-ALLALT", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FALSE(DoOnlyAltA); }, ""},
+    {"-CHARGEs", {"-CHARGES", "in.pdb"}, "in.pdb", [] { EXPECT_TRUE(ShowCharges); }, ""},
+    {"-CHARG is unrecognized", {"-CHARG", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(ShowCharges); },
+     "unrecognized flag, \"-CHARG\", ignored.\n"},
+    {"-NOHETh", {"-NOHET", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(ProcessConnHydOnHets); }, ""},
+    {"-DENSity", {"-DENS2.5", "in.pdb"}, "in.pdb", [] { EXPECT_FLOAT_EQ(VdwDotDensity, 2.5f); }, ""},
+    {"-DENSITY16 reads after the full keyword", {"-DENSITY8", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(VdwDotDensity, 8.0f); }, ""},
+    {"-PEN2", {"-PEN2", "in.pdb"}, "in.pdb", [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 2.0f); }, ""},
+    {"-PENalty2", {"-PENalty2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 2.0f); }, ""},
+    {"-PENal.5", {"-PENal.5", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 0.5f); }, ""},
+    {"negative value after the full keyword", {"-PENalty-2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, -2.0f); }, ""},
+    {"negative value after an abbreviation", {"-PEN-2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 1.0f); }, "unrecognized flag, \"-PEN-2\", ignored.\n"},
+    {"-RADius", {"-RAD1.4", "in.pdb"}, "in.pdb", [] { EXPECT_FLOAT_EQ(ProbeRadius, 1.4f); }, ""},
+    {"-NBonds", {"-NB4", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(NBondCutoff, 4); }, ""},
+    {"-OCCcutoff", {"-OCC0.2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(OccupancyCutoff, 0.2f); }, ""},
+    {"-H2OBcutoff reads an integer", {"-H2OB30.7", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(WaterBcutoff, 30.0f); }, ""},
+    {"-H2OOCCcutoff", {"-H2OOCC0.5", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(WaterOCCcutoff, 0.5f); }, ""},
+    {"-HBREGcutoff", {"-HBREG0.7", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(MinRegHBgap, 0.7f); }, ""},
+    {"-HBCHargedcutoff", {"-HBCH0.9", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(MinChargedHBgap, 0.9f); }, ""},
+    {"-BADBumpcutoff", {"-BADB0.5", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(BadBumpGapCut, 0.5f); }, ""},
+    {"-NONMETALBump", {"-NONMETALB0.2", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(NonMetalBumpBias, 0.2f); }, ""},
+    {"-METALBump", {"-METALB0.9", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(MetalBumpBias, 0.9f); }, ""},
+    {"-GAPERROR1.4 is accepted", {"-GAPERROR1.4", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(GapWidth, 1.4f); }, ""},
+    {"-FIX", {"-FIX", "o.txt", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(OFile, "o.txt"); }, ""},
+    {"-FIX as last argument", {"in.pdb", "-FIX"}, "in.pdb", [] { EXPECT_TRUE(OFile.empty()); },
+     "no filename after -FIX flag\n"},
+    {"-DB consumes a dash argument", {"-DB", "-Trim", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(DBfilename, "-Trim"); EXPECT_FALSE(RemoveHydrogens); }, ""},
+    {"-DB as last argument", {"in.pdb", "-DB"}, "in.pdb",
+     [] { EXPECT_EQ(DBfilename, defaultDictionaryPath(NewHetDictName)); },
+     "no filename after -DB flag\n"},
+    {"-LIMITsearch", {"-LIMIT30", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(ExhaustiveLimit, 30); }, ""},
+    {"unknown flag, scan goes on", {"-bogus", "-T", "in.pdb"}, "in.pdb",
+     [] { EXPECT_TRUE(RemoveHydrogens); }, "unrecognized flag, \"-bogus\", ignored.\n"},
+    {"double dash", {"--", "in.pdb"}, "in.pdb", [] {}, "unrecognized flag, \"--\", ignored.\n"},
+    {"second file name", {"in.pdb", "other.pdb"}, "in.pdb", [] {},
+     "unrecognized parameter, \"other.pdb\", ignored.\n"},
+    {"file name after a dash", {"-", "other.pdb"}, nullptr, [] {},
+     "unrecognized parameter, \"other.pdb\", ignored.\n"},
+    {"lone dash selects standard input", {"-"}, nullptr, [] { EXPECT_FALSE(StringInput); }, ""},
+    {"-STRING with a lone dash", {"-STRING", "-"}, nullptr, [] { EXPECT_TRUE(StringInput); }, ""},
+    {"repeated option: last wins", {"-PEN2", "-PEN3", "in.pdb"}, "in.pdb",
+     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 3.0f); }, ""},
+};
+
+class OptionRowTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionRowTest, SetsItsSettingsAndReports) {
+  const OptionCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  Parsed p = parseFresh(c.args);
+  if (c.input) {
+    EXPECT_FALSE(p.inputIsNull);
+    EXPECT_EQ(p.input, c.input);
+  } else {
+    EXPECT_TRUE(p.inputIsNull);
+  }
+  c.check();
+  EXPECT_EQ(p.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, OptionRowTest, testing::ValuesIn(optionCases));
+
+TEST(CommandLine, CanBeParsedRepeatedlyInOneProcess) {
+  parseFresh({"-T", "-M3", "a.pdb"});
+  EXPECT_TRUE(RemoveHydrogens);
+  EXPECT_EQ(ModelToProcess, 3);
+  parseFresh({"b.pdb"});
+  EXPECT_FALSE(RemoveHydrogens);
+  EXPECT_EQ(ModelToProcess, 1);
+  EXPECT_EQ(ModelSpecified, 0);
+}
+
+// The het dictionary path: a local file of the default name beats the environment,
+// which beats the compiled-in path; -DB beats them all.
+class HetDictionaryPath : public testing::Test {
+protected:
+  void SetUp() override {
+    char buffer[4096];
+    ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
+    savedDir_ = buffer;
+    dir_ = makeTemporaryDirectory();
+    ASSERT_FALSE(dir_.empty());
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    unsetenv("HAPSEL_HET_DICT");
+  }
+  void TearDown() override {
+    unsetenv("HAPSEL_HET_DICT");
+    std::remove((dir_ + "/" + NewHetDictName).c_str());
+    EXPECT_EQ(chdir(savedDir_.c_str()), 0);
+    rmdir(dir_.c_str());
+    resetRunSettings();
+  }
+  std::string savedDir_, dir_;
+};
+
+TEST_F(HetDictionaryPath, CompiledInWhenNothingElse) {
+  parseFresh({"in.pdb"});
+  EXPECT_EQ(DBfilename, defaultDictionaryPath(NewHetDictName));
+}
+
+TEST_F(HetDictionaryPath, EnvironmentWhenSetAndNotEmpty) {
+  setenv("HAPSEL_HET_DICT", "/elsewhere/dict.txt", 1);
+  parseFresh({"in.pdb"});
+  EXPECT_EQ(DBfilename, "/elsewhere/dict.txt");
+  setenv("HAPSEL_HET_DICT", "", 1);
+  parseFresh({"in.pdb"});
+  EXPECT_EQ(DBfilename, defaultDictionaryPath(NewHetDictName));
+}
+
+TEST_F(HetDictionaryPath, LocalFileBeatsEnvironment) {
+  std::ofstream(NewHetDictName) << "END\n";
+  setenv("HAPSEL_HET_DICT", "/elsewhere/dict.txt", 1);
+  parseFresh({"in.pdb"});
+  EXPECT_EQ(DBfilename, NewHetDictName);
+  parseFresh({"-DB", "mine.txt", "in.pdb"});
+  EXPECT_EQ(DBfilename, "mine.txt");
+}
+
+// ---- The informational texts ----------------------------------------------------
+
+std::string helpStart() {
+  return bannerLine() + "\n" +
+         "hapsel.3.16.111118\n"
+         "arguments: [-flags] filename or -\n"
+         "\n"
+         "Suggested usage:\n"
+         "hapsel -FLIP myfile.pdb > myfileFH.pdb (do NQH-flips)\n"
+         "hapsel -NOFLIP myfile.pdb > myfileH.pdb (do NOT do NQH-flips)\n"
+         "\n"
+         "Flags:\n"
+         "-FLIP             add H and rotate and flip NQH groups\n"
+         "-NOFLIP           add H and rotate groups with no NQH flips\n"
+         "-Trim             remove (rather than add) hydrogens\n";
+}
+
+const char* const buildLines =
+    "-NOBUILD#.#       build with a given penalty often 200 or 999\n"
+    "-BUILD            add H, including His sc NH, then rotate and flip groups\n"
+    "                  (except for pre-existing methionine methyl hydrogens)\n";
+
+const char* const helpEnd =
+    "\n"
+    "\n"
+    "-STRING           pass hapsel a string object from a script, must be quoted\n"
+    "usage: from within a script, hapsel -STRING \"_name_of_string_variable_\"\n"
+    "\n"
+    "-Quiet            do not write extra info to the console\n"
+    "-REFerence        display citation reference\n"
+    "-Version          display the version of hapsel\n"
+    "-Changes          display the change log\n"
+    "-Help             the more extensive description of command line arguments\n";
+
+std::string shortHelp() { return helpStart() + "\n" + buildLines + helpEnd; }
+
+// The extended help with the default settings; the dictionary path and penalty
+// are the values that vary in these tests.
+std::string extendedHelp(const std::string& dictionary, const std::string& penalty = "1") {
+  return helpStart() +
+         "\n"
+         "-NOOH             remove hydrogens on OH and SH groups\n"
+         "-OH               add hydrogens on OH and SH groups (default)\n"
+         "\n"
+         "-HIS              create NH hydrogens on HIS rings\n"
+         "-FLIPs            allow complete ASN, GLN and HIS sidechains to flip\n"
+         "                        (usually used with -HIS)\n"
+         "-NOHETh           do not attempt to add NH proton on Het groups\n"
+         "-ROTNH3           allow lysine NH3 to rotate (default)\n"
+         "-NOROTNH3         do not allow lysine NH3 to rotate\n"
+         "-ROTEXist         allow existing rotatable groups (OH, SH, Met-CH3) to rotate\n"
+         "-ROTEXOH          allow existing OH & SH groups to rotate\n"
+         "-ALLALT           process adjustments for all conformations (default)\n"
+         "-ONLYA            only adjust 'A' conformations\n"
+         "-CHARGEs          output charge state for appropriate hydrogen records\n"
+         "-NOROTMET         do not rotate methionine methyl groups\n"
+         "-NOADJust         do not process any rot or flip adjustments\n"
+         "\n" +
+         buildLines +
+         "\n"
+         "                  (same as: -OH -ROTEXOH -HIS -FLIP)\n"
+         "-Keep             keep bond lengths as found\n"
+         "-NBonds#          remove dots if cause within n bonds (default=3)\n"
+         "-Model#           which model to process (default=1)\n"
+         "-Nterm#           max number of nterm residue (default=1)\n"
+         "-DENSity#.#       dot density (in dots/A^2) for VDW calculations (Real, default=16)\n"
+         "-RADius#.#        probe radius (in A) for VDW calculations (Real, default=0)\n"
+         "-OCCcutoff#.#     occupancy cutoff for adjustments (default=0.01)\n"
+         "-H2OOCCcutoff#.#  occupancy cutoff for water atoms (default=0.66)\n"
+         "-H2OBcutoff#      B-factor  cutoff for water atoms (Integer, default=40)\n"
+         "-PENalty#.#       fraction of std. bias towards original orientation (default=" +
+         penalty +
+         ")\n"
+         "-HBREGcutoff#.#   over this gap regular HBonds bump (default=0.6)\n"
+         "-HBCHargedcut#.#  over this gap charged HBonds bump (default=0.8)\n"
+         "-BADBumpcut#.#    at this gap a bump is 'bad' (default=0.4)\n"
+         "-METALBump#.#     H 'bumps' metals at radius plus this (default=0.865)\n"
+         "-NONMETALBump#.#  'bumps' nonmetal at radius plus this (default=0.125)\n"
+         "-SEGIDmap \"seg,c...\"  assign chainID based on segment identifier field\n"
+         "-Xplor            use Xplor conventions for naming polar hydrogens\n"
+         "-OLDpdb \t      use the pre-remediation names for hydrogens\n"
+         "-BBmodel\t      expects a backbone only model and will build HA hydrogens on Calpha "
+         "truncated residues\n"
+         "-NOCon            drop conect records\n"
+         "-LIMIT#           max seconds to spend in exhaustive search (default=600)\n"
+         "-NOTICKs          do not display the set orientation ticker during processing\n"
+         "-SHOWSCore        display scores for each orientation considered during processing\n"
+         "-FIX \"filename\"   if given, file specifies orientations for adjustable groups\n"
+         "-DB \"filename\"    file to search for het info\n"
+         "                        (default=\"" +
+         dictionary +
+         "\")\n"
+         "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n" +
+         helpEnd;
+}
+
+TEST(HelpText, ShortFormExactly) {
+  resetRunSettings();
+  std::ostringstream os;
+  writeHelp(os, false);
+  EXPECT_EQ(os.str(), shortHelp());
+}
+
+TEST(HelpText, ExtendedFormExactlyWithCurrentValues) {
+  resetRunSettings();
+  std::ostringstream os;
+  writeHelp(os, true);
+  EXPECT_EQ(os.str(), extendedHelp(DBfilename));
+}
+
+TEST(HelpText, ReferenceNamesHapselAndItsInstalledReadme) {
+  std::ostringstream os;
+  writeReference(os);
+  EXPECT_EQ(os.str(), std::string("Please cite: ") + LiteratureReference + "\n" +
+                          "For more information see " + installedDataDirectory() +
+                          "/README.md\n");
+  EXPECT_NE(std::string(LiteratureReference).find("hapsel"), std::string::npos);
+}
+
+TEST(HelpText, BannerCarriesVersionAndAttribution) {
+  EXPECT_EQ(bannerLine().rfind("hapsel: version 3.16 11/18/2011, ", 0), 0u);
+}
+
+TEST(HelpText, ChangeHistoryIsDated) {
+  std::ostringstream os;
+  writeChanges(os);
+  EXPECT_EQ(os.str().rfind(bannerLine() + "\n", 0), 0u);
+  EXPECT_NE(os.str().find("11/18/2011"), std::string::npos);
+}
+
+// ---- Exits, in process ------------------------------------------------------------
+
+TEST(CommandLineDeathTest, HelpAndFatalErrorsExitWithStatusOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(parseFresh({}, false), testing::ExitedWithCode(1), "Suggested usage:");
+  EXPECT_EXIT(parseFresh({"-H"}, false), testing::ExitedWithCode(1), "-NBonds#");
+  EXPECT_EXIT(parseFresh({"-V"}, false), testing::ExitedWithCode(1), "hapsel\\.3\\.16\\.111118");
+  EXPECT_EXIT(parseFresh({"-GAPERROR1.41", "in.pdb"}, false), testing::ExitedWithCode(1),
+              "Max allowed HalfGapWidth is 1\\.4");
+  EXPECT_EXIT(parseFresh({"-X", "-OLD", "in.pdb"}, false), testing::ExitedWithCode(1),
+              "Cannot use both -Xplor and -OLDpdb flags");
+}
+
+// ---- Exits, through the binary: exact standard error and status --------------------
+
+struct ExitCase {
+  const char* what;
+  std::vector<std::string> args;
+  std::string (*expectedErr)();
+};
+
+std::string versionText() { return "hapsel.3.16.111118\n"; }
+std::string changesText() {
+  std::ostringstream os;
+  writeChanges(os);
+  return os.str();
+}
+std::string referenceText() {
+  std::ostringstream os;
+  writeReference(os);
+  return os.str();
+}
+std::string defaultExtendedHelp() {
+  resetRunSettings();
+  return extendedHelp(defaultDictionaryPath(NewHetDictName));
+}
+
+const ExitCase exitCases[] = {
+    {"no arguments", {}, shortHelp},
+    {"options but no input", {"-T", "-Q"}, shortHelp},
+    {"-v", {"-v", "in.pdb"}, versionText},
+    {"-V", {"-V"}, versionText},
+    {"-version", {"-version"}, versionText},
+    {"-CH", {"-CH"}, changesText},
+    {"-CHA", {"-CHA"}, changesText},
+    {"-Changes", {"-Changes", "in.pdb"}, changesText},
+    {"-H", {"-H"}, defaultExtendedHelp},
+    {"-Help after a file", {"in.pdb", "-help"}, defaultExtendedHelp},
+    {"-Help shows current values", {"-PEN2.5", "-Help"},
+     [] { return extendedHelp(defaultDictionaryPath(NewHetDictName), "2.5"); }},
+    {"-Help shows the -DB file", {"-DB", "my.txt", "-H"},
+     [] { return extendedHelp("my.txt"); }},
+    {"-REFerence", {"-REF"}, referenceText},
+    {"-NOBUILD-5", {"-NOBUILD-5", "in.pdb"},
+     [] {
+       return "!!ERROR!!\nPenalty Magnitude for -NOBUILD must be > 0\n\n" + shortHelp();
+     }},
+    {"-GAPERROR1.41", {"-GAPERROR1.41", "in.pdb"},
+     [] { return std::string("Max allowed HalfGapWidth is 1.4\n"); }},
+    {"-Xplor -OLDpdb", {"-Xplor", "-OLDpdb", "in.pdb"},
+     [] { return std::string("Cannot use both -Xplor and -OLDpdb flags\n"); }},
+    {"-OLDpdb -Xplor", {"-OLDpdb", "-Xplor", "in.pdb"},
+     [] { return std::string("Cannot use both -Xplor and -OLDpdb flags\n"); }},
+    {"messages before an exit", {"-bogus", "-V"},
+     [] { return "unrecognized flag, \"-bogus\", ignored.\n" + versionText(); }},
+};
+
+class ExitTest : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitTest, WritesItsTextAndEndsWithStatusOne) {
+  const ExitCase& c = GetParam();
+  SCOPED_TRACE(c.what);
+  // Run in an empty directory so that no local dictionary changes the help text.
+  const std::string dir = makeTemporaryDirectory();
+  RunResult r = runHapsel(c.args, "", dir);
+  rmdir(dir.c_str());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.expectedErr());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ExitTest, testing::ValuesIn(exitCases));
+
+}  // namespace

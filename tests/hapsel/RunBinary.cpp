@@ -1,0 +1,86 @@
+#include "RunBinary.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string temporaryFile(const std::string& content) {
+  char name[] = "/tmp/hapsel-test-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0)
+    return {};
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n <= 0)
+      break;
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  return name;
+}
+
+}  // namespace
+
+std::string readWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string testDataFile(const char* name) { return std::string(HAPSEL_TEST_DATA) + "/" + name; }
+
+std::string makeTemporaryDirectory() {
+  char name[] = "/tmp/hapsel-dir-XXXXXX";
+  const char* made = mkdtemp(name);
+  return made ? made : "";
+}
+
+RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText,
+                    const std::string& workDir) {
+  RunResult result;
+  const std::string inPath = temporaryFile(stdinText);
+  const std::string outPath = temporaryFile("");
+  const std::string errPath = temporaryFile("");
+
+  std::vector<std::string> argvText;
+  argvText.push_back(HAPSEL_BINARY);
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argvText)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    int in = open(inPath.c_str(), O_RDONLY);
+    int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
+    int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    if (!workDir.empty() && chdir(workDir.c_str()) != 0)
+      _exit(126);
+    execv(HAPSEL_BINARY, argv.data());
+    _exit(127);
+  }
+  int wstatus = 0;
+  if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
+    if (WIFEXITED(wstatus))
+      result.status = WEXITSTATUS(wstatus);
+    result.crashed = WIFSIGNALED(wstatus);
+  }
+  result.out = readWholeFile(outPath);
+  result.err = readWholeFile(errPath);
+  unlink(inPath.c_str());
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return result;
+}

@@ -1,0 +1,29 @@
+// Runs the built hapsel executable as a child process and collects what it wrote.
+#ifndef HAPSEL_TESTS_RUNBINARY_H
+#define HAPSEL_TESTS_RUNBINARY_H
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status = -1;       // exit status, or -1 when the process did not exit normally
+  bool crashed = false;  // ended by a signal
+  std::string out;       // standard output
+  std::string err;       // standard error
+};
+
+// Runs HAPSEL_BINARY with the arguments, feeding stdinText on standard input, in
+// the directory workDir (the current one when empty).
+RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText = "",
+                    const std::string& workDir = "");
+
+// The full path of a bundled test structure.
+std::string testDataFile(const char* name);
+
+// The whole content of a file.
+std::string readWholeFile(const std::string& path);
+
+// A fresh empty directory under the system's temporary directory.
+std::string makeTemporaryDirectory();
+
+#endif
