@@ -1,0 +1,89 @@
+#include "score/DotSph.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <utility>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+// The 2.5-degree tilt about the x axis, to these digits.
+constexpr double CosTilt = 0.9990482215818578;
+constexpr double SinTilt = 0.043619387365336;
+
+// Longitude offset, in radians, of every other latitude band.
+constexpr double BandOffset = 0.2;
+
+// A dot at latitude angle phi and longitude theta, tilted about x.
+Point3d tiltedDot(double radius, double phi, double theta) {
+  const double z0 = radius * std::cos(phi);
+  const double xy0 = radius * std::sin(phi);
+  const double x = xy0 * std::cos(theta);
+  const double y0 = xy0 * std::sin(theta);
+  return Point3d(x, y0 * CosTilt - z0 * SinTilt, y0 * SinTilt + z0 * CosTilt);
+}
+
+}  // namespace
+
+int estNumDots(double radius, double density) {
+  const double est = std::floor(4.0 * Pi * radius * radius * density);
+  // Nonsense radii or densities (negative, NaN, astronomically large) give an
+  // empty sphere instead of an undefined conversion.
+  if (!(est >= 0.0)) return 0;
+  if (est > static_cast<double>(std::numeric_limits<int>::max() - 1)) return 0;
+  return static_cast<int>(est);
+}
+
+int makeDots(double radius, Point3d* points, int maxDots) {
+  if (maxDots <= 0 || points == nullptr) return 0;
+  const int nequator = static_cast<int>(std::floor(std::sqrt(maxDots * Pi)));
+  const int nlat = nequator / 2;
+  if (nlat == 0) {
+    // Room for a single dot only (maxDots * pi below 4): it goes on the pole,
+    // where every larger sphere has its first dot too.
+    points[0] = tiltedDot(radius, 0.0, 0.0);
+    return 1;
+  }
+  int odd = 1;
+  int i = 0;
+  for (int j = 0; j <= nlat; ++j) {
+    const double phi = Pi * j / nlat;
+    // Near the poles the band shrinks to one dot (sin(pi) is slightly above 0).
+    int namount = static_cast<int>(std::floor(nequator * std::sin(phi)));
+    if (namount < 1) namount = 1;
+    for (int k = 0; k < namount; ++k) {
+      const double theta = (2.0 * Pi * k + BandOffset * odd) / namount;
+      if (i >= maxDots) return i;
+      points[i++] = tiltedDot(radius, phi, theta);
+    }
+    odd = 1 - odd;
+  }
+  return i;
+}
+
+void DotSphRep::build(float radius, float density) {
+  _radius = radius;
+  _density = density;
+  _count = 0;
+  const int n = estNumDots(radius, density);
+  _points.assign(static_cast<std::size_t>(n) + 1, Point3d());
+  _count = makeDots(radius, _points.data() + 1, n);
+}
+
+const DotSph& DotSphManager::fetch(float radius) {
+  for (auto it = _spheres.rbegin(); it != _spheres.rend(); ++it) {
+    const DotSph& s = **it;
+    if (std::fabs(s.radius() - radius) < _radFuzz &&
+        std::fabs(s.density() - _density) < _densFuzz) {
+      return s;
+    }
+  }
+  _spheres.push_back(std::make_unique<DotSph>(radius, _density));
+  return *_spheres.back();
+}
+
+float DotSphManager::density(float value) { return std::exchange(_density, value); }
+float DotSphManager::radFuzz(float value) { return std::exchange(_radFuzz, value); }
+float DotSphManager::densFuzz(float value) { return std::exchange(_densFuzz, value); }

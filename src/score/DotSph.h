@@ -1,0 +1,102 @@
+// Dot spheres: fixed sets of points that sample an atom's van der Waals surface.
+//
+// A sphere is the set of dot offsets for one radius at one surface density,
+// centred on the origin; placing it on an atom is a vector addition.  Building
+// a sphere costs trigonometry for every dot while the same few radii recur for
+// every atom of an element, so DotSphManager builds each radius once and keeps
+// it for the whole model.
+#ifndef HAPSEL_SCORE_DOTSPH_H
+#define HAPSEL_SCORE_DOTSPH_H
+
+#include <memory>
+#include <vector>
+
+#include "toolclasses/Point3d.h"
+
+// The estimated number of dots on a sphere: floor(4 pi radius^2 density).
+int estNumDots(double radius, double density);
+
+// Writes at most maxDots dot offsets of a sphere of the given radius into
+// points (room for at least maxDots) and returns how many were written; usually
+// a little below maxDots.  The sphere is cut into latitude bands holding dots in
+// proportion to their circumference, alternate bands offset in longitude, and
+// the whole set tilted by 2.5 degrees about x so no dot sits on a pole or an
+// axis plane.
+int makeDots(double radius, Point3d* points, int maxDots);
+
+// The storage of one sphere.  Slot 0 of the point array is the zero vector; the
+// dots occupy slots 1 to count; the array has estNumDots + 1 slots.
+class DotSphRep {
+public:
+  DotSphRep(float radius, float density) { build(radius, density); }
+
+  // (Re)generates the dots for this radius and density.
+  void build(float radius, float density);
+
+  int count() const { return _count; }
+  float radius() const { return _radius; }
+  float density() const { return _density; }
+  // Slot s of the array (0 is the zero vector, 1..count the dots).
+  const Point3d& slot(int s) const { return _points[s]; }
+
+private:
+  int _count = 0;
+  std::vector<Point3d> _points;
+  float _radius = 0.0f;
+  float _density = 0.0f;
+};
+
+// A handle on one sphere.  Copies share the same immutable storage.
+class DotSph {
+public:
+  DotSph(float radius, float density)
+      : _rep(std::make_shared<const DotSphRep>(radius, density)) {}
+
+  int count() const { return _rep->count(); }
+  float radius() const { return _rep->radius(); }
+  float density() const { return _rep->density(); }
+
+  // Dot i for 0 <= i < count; any other index gives the zero vector.
+  const Point3d& operator[](int i) const {
+    return (i >= 0 && i < _rep->count()) ? _rep->slot(i + 1) : _rep->slot(0);
+  }
+  const Point3d& dot(int i) const { return (*this)[i]; }
+
+private:
+  std::shared_ptr<const DotSphRep> _rep;
+};
+
+// The cache of spheres of one model, all at one dot density.
+class DotSphManager {
+public:
+  explicit DotSphManager(float density, float radFuzz = 0.001f, float densFuzz = 0.1f)
+      : _density(density), _radFuzz(radFuzz), _densFuzz(densFuzz) {}
+  DotSphManager(const DotSphManager&) = delete;
+  DotSphManager& operator=(const DotSphManager&) = delete;
+
+  // The sphere for this radius at the manager's density, built on first
+  // request.  A cached sphere whose radius is within radFuzz and density within
+  // densFuzz (both strict) is reused, the most recently built first.  The
+  // reference stays valid as long as the manager.
+  const DotSph& fetch(float radius);
+
+  float density() const { return _density; }
+  float radFuzz() const { return _radFuzz; }
+  float densFuzz() const { return _densFuzz; }
+  // Each setter stores the new value and returns the previous one; spheres
+  // already built are kept as they are.
+  float density(float value);
+  float radFuzz(float value);
+  float densFuzz(float value);
+
+  int numSpheres() const { return static_cast<int>(_spheres.size()); }
+
+private:
+  // In order of building: the lookup walks from the back, newest first.
+  std::vector<std::unique_ptr<DotSph>> _spheres;
+  float _density;
+  float _radFuzz;
+  float _densFuzz;
+};
+
+#endif
