@@ -1,6 +1,7 @@
 #include "score/DotSph.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include <gtest/gtest.h>
