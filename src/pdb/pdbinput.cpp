@@ -1,0 +1,44 @@
+// Reading records from a text stream, one line each.
+#include <iostream>
+#include <limits>
+
+#include "pdb/PDB.h"
+
+namespace {
+
+// Each stream carries its own count of lines read, so that a warning can name the
+// line however the stream is read (file, standard input, string).
+int lineCountSlot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+}  // namespace
+
+long pdbLinesRead(std::istream& in) { return in.iword(lineCountSlot()); }
+
+bool readPDBrecord(std::istream& in, PDB& rec) {
+  char line[PDB::MaxLineLength + 1];
+  in.getline(line, sizeof line);
+  const std::streamsize consumed = in.gcount();
+  if (consumed <= 0) return false;
+  const long lineNumber = ++in.iword(lineCountSlot());
+
+  // getline fails when it fills the buffer before the line feed: the line is longer
+  // than the record limit.  Keep what was read, drop the rest of this line only, and
+  // go on with the next one.
+  if (in.fail() && !in.bad() && static_cast<std::size_t>(consumed) == PDB::MaxLineLength) {
+    in.clear(in.rdstate() & ~std::ios_base::failbit);
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    std::cerr << "WARNING: input line " << lineNumber << " is longer than "
+              << PDB::MaxLineLength << " characters; only its first " << PDB::MaxLineLength
+              << " characters are used" << std::endl;
+  }
+  rec = PDB(line);
+  return true;
+}
+
+std::istream& operator>>(std::istream& in, PDB& rec) {
+  readPDBrecord(in, rec);
+  return in;
+}
