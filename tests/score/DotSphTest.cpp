@@ -66,6 +66,23 @@ TEST(DotSphTest, FirstDotOfUnitSphere) {
   EXPECT_NEAR(s[1].x(), std::sin(phi), 1e-12);
 }
 
+TEST(DotSphTest, AlternateBandsAreOffsetInLongitude) {
+  // Unit sphere at 16 dots: 25 dots on the equator, 12 latitude steps.  Band 1
+  // (phi = pi/12) holds floor(25 sin phi) = 6 dots without offset, so dot 7 is
+  // the first of band 2 (phi = pi/6, 12 dots), turned by 0.2 rad / 12.
+  const DotSph s(1.0f, Density);
+  const double phi = std::numbers::pi / 6.0;
+  const double theta = 0.2 / 12.0;
+  const double y0 = std::sin(phi) * std::sin(theta);
+  const double z0 = std::cos(phi);
+  EXPECT_NEAR(s[7].x(), std::sin(phi) * std::cos(theta), 1e-12);
+  EXPECT_NEAR(s[7].y(), y0 * 0.9990482215818578 - z0 * 0.043619387365336, 1e-12);
+  EXPECT_NEAR(s[7].z(), y0 * 0.043619387365336 + z0 * 0.9990482215818578, 1e-12);
+  // Dot 6, the last of band 1, is at longitude 2 pi 5 / 6 with no offset.
+  EXPECT_NEAR(s[6].x(), std::sin(std::numbers::pi / 12.0) * std::cos(2.0 * std::numbers::pi * 5 / 6),
+              1e-12);
+}
+
 TEST(DotSphTest, IndicesOutsideTheSphereGiveTheZeroVector) {
   const DotSph s(1.0f, Density);
   EXPECT_EQ(s[s.count()], Point3d());
