@@ -60,9 +60,10 @@ PDBrec::PDBrec(const PDB& record) : _body(new Body(record)) {
 PDBrec::PDBrec(const PDBrec& other) : _body(other._body) { ++_body->count; }
 
 PDBrec& PDBrec::operator=(const PDBrec& other) {
-  ++other._body->count;  // first, so that assigning a handle to itself is safe
+  Body* shared = other._body;
+  ++shared->count;  // first, so that assigning a handle to itself is safe
   release();
-  _body = other._body;
+  _body = shared;
   return *this;
 }
 
