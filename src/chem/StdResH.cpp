@@ -57,17 +57,19 @@ namespace {
 // angle parameters, flags.  Plans without a naming-convention bit serve every
 // convention.
 
-// "amide"
+// "amide": The backbone amide hydrogen: in the peptide plane on the outer side of
+// CA-N-C(-1), a little nearer CA than the bisector.
 const HydrogenPlanTable::addPlan_args amidePlans[] = {
     {5, "Hpol", " H", " N", " CA", "- C", "", 1, 0, 0.48, POLAR_NH},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "break-amide"
+// "break-amide": The first residue after a chain break, with neutral termini: one
+// hydrogen on N, anti to C.
 const HydrogenPlanTable::addPlan_args breakAmidePlans[] = {
     {3, "Hpol", " H", " N", " CA", " C", "", 1, 109.5, 180, NEW_NAME | ROT_CH3 | NH3},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "nt-amide"
+// "nt-amide": The NH3+ at the start of a chain, staggered about N-CA.
 const HydrogenPlanTable::addPlan_args ntAmidePlans[] = {
     {3, "Hpol", " HT3", " N", " CA", " C", "", 1, 109.5, 60, XPLOR_NAME | ROT_CH3 | NH3},
     {3, "Hpol", " HT2", " N", " CA", " C", "", 1, 109.5, -60, XPLOR_NAME | ROT_CH3 | NH3},
@@ -80,7 +82,8 @@ const HydrogenPlanTable::addPlan_args ntAmidePlans[] = {
     {3, "Hpol", "1H", " N", " CA", " C", "", 1, 109.5, 180, OLD_NAME | ROT_CH3 | NH3},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "nt-pro"
+// "nt-pro": The NH2+ of a proline that starts a chain: one hydrogen each side
+// of the ring plane.
 const HydrogenPlanTable::addPlan_args ntProPlans[] = {
     {2, "Hpol", " HT2", " N", " CD", " CA", "", 1, 126.5, 0, XPLOR_NAME | POLAR_NH},
     {2, "Hpol", " HT1", " N", " CD", " CA", "", 1, -126.5, 0, XPLOR_NAME | POLAR_NH},
@@ -90,14 +93,17 @@ const HydrogenPlanTable::addPlan_args ntProPlans[] = {
     {2, "Hpol", "1H", " N", " CD", " CA", "", 1, -126.5, 0, OLD_NAME | POLAR_NH},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "alpha"
+// "alpha": The alpha hydrogen; backbone-only models use the variants for
+// models with and without CB.
 const HydrogenPlanTable::addPlan_args alphaPlans[] = {
     {1, "H", " HA", " CA", " N", " C", " CB", 1.1, 0, 0, ALPHA_H},
     {1, "H", " HA", " CA", " N", " C", " CB", 1.1, 0, 0, ALPHA_H | BB_CB},
     {2, "H", " HA", " CA", " N", " C", "", 1.1, -126.5, 0, BB_NOCB},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "ribose phosphate backbone"
+// "ribose phosphate backbone": Sugar and terminal hydroxyl hydrogens of
+// nucleotides, for the primed (') and the older starred (*) atom names.  H2' is placed with O2' on ribose, the
+// H2'/H2'' pair without it on deoxyribose.
 const HydrogenPlanTable::addPlan_args ribosePhosphatePlans[] = {
     {3, "Hpol", "HO5'", " O5'", " C5'", " C4'", "", 1, 109.5, 180, NEW_NAME | OH_LIKE | ROT_OH | END_OH},
     {3, "Hpol", "HO3'", " O3'", " C3'", " C4'", "", 1, 109.5, 180, NEW_NAME | OH_LIKE | ROT_OH | END_OH},
@@ -445,7 +451,7 @@ const HydrogenPlanTable::addPlan_args uracilPlans[] = {
     {1, "H", " H1'", " C1'", " O4'", " C2'", " N1", 1.1, 0, 0, NEW_NAME},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "  T", "T", "THY"
+// "  T", "T", "THY": Thymine; its methyl carbon appears as C5M, C5A or C7.
 const HydrogenPlanTable::addPlan_args thyminePlans[] = {
     {4, "Har", " H6", " C6", " C5", " N1", "", 1.1, 0, 0, 0},
     {3, "H", "3H5M", " C5M", " C5", " C4", "", 1.1, 109.5, 60, OLD_NAME | XPLOR_NAME | ROT_CH3},
@@ -774,7 +780,7 @@ const HydrogenPlanTable::addPlan_args HEMPlans[] = {
     {3, "H", "HMA1", " CMA", " C3A", " C4A", "", 1.1, 109.5, 180, NEW_NAME | ROT_CH3},
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
-// "HOH"
+// "HOH": Water hydrogens are recognised on the oxygen but never placed here.
 const HydrogenPlanTable::addPlan_args HOHPlans[] = {
     {7, "Hpol", " H2", " OD2", "", "", "", 1, 0, 0, NEW_NAME | OH_LIKE},
     {7, "Hpol", " H1", " OD2", "", "", "", 1, 0, 0, NEW_NAME | OH_LIKE},
