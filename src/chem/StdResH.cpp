@@ -102,8 +102,8 @@ const HydrogenPlanTable::addPlan_args alphaPlans[] = {
     {0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0}};
 
 // "ribose phosphate backbone": Sugar and terminal hydroxyl hydrogens of
-// nucleotides, for the primed (') and the older starred (*) atom names.  H2' is placed with O2' on ribose, the
-// H2'/H2'' pair without it on deoxyribose.
+// nucleotides, for the primed (') and the older starred (*) atom names.  H2'
+// is placed with O2' on ribose, the H2'/H2'' pair without it on deoxyribose.
 const HydrogenPlanTable::addPlan_args ribosePhosphatePlans[] = {
     {3, "Hpol", "HO5'", " O5'", " C5'", " C4'", "", 1, 109.5, 180, NEW_NAME | OH_LIKE | ROT_OH | END_OH},
     {3, "Hpol", "HO3'", " O3'", " C3'", " C4'", "", 1, 109.5, 180, NEW_NAME | OH_LIKE | ROT_OH | END_OH},
