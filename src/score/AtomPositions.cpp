@@ -1,0 +1,290 @@
+#include "score/AtomPositions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "model/ResBlk.h"
+#include "score/AltConf.h"
+#include "score/BondedList.h"
+#include "score/ContactGeometry.h"
+#include "score/InternalCheck.h"
+#include "score/Neighbors.h"
+
+namespace {
+
+bool sameRecord(const PDBrec& a, const PDBrec& b) {
+  return a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0;
+}
+
+constexpr int ChargeBits = PDBrec::NEGATIVE_CHARGE | PDBrec::POSITIVE_CHARGE;
+
+// Minimum distance of every neighbour search of the scorer and the phantoms:
+// an atom is never its own neighbour.
+constexpr double NotSelf = 0.001;
+
+}  // namespace
+
+AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
+                             bool bbModel, int nBondCutoff, float minRegHBgap,
+                             float minChargedHBgap, float badBumpGapCut,
+                             DotSphManager& dotBucket, float probeRadius, float pmag,
+                             float occCutoff, bool verbose, bool showOrientScore,
+                             bool cliqueTicks, std::ostream& os)
+    : _onlyA(onlyA), _useXplorNames(useXplorNames), _useOldNames(useOldNames),
+      _bbModel(bbModel), _nBondCutoff(nBondCutoff), _minRegHBgap(minRegHBgap),
+      _minChargedHBgap(minChargedHBgap), _badBumpGapCut(badBumpGapCut),
+      _dotBucket(dotBucket), _probeRadius(probeRadius), _pmag(pmag),
+      _occCutoff(occCutoff), _verbose(verbose), _showOrientScore(showOrientScore),
+      _cliqueTicks(cliqueTicks), _os(os) {}
+
+AtomPositions::~AtomPositions() {
+  for (auto& entry : _motionDesc) delete entry.second;
+  for (auto& entry : _xyzBlocks) delete entry.second;
+  for (BumperPoint* b : _excludePoints) delete b;
+}
+
+// --- the atom grid -------------------------------------------------------------------
+
+void AtomPositions::put(PDBrec* r) {
+  // A multimap inserts after the entries with an equal key.
+  _xyzBlocks.emplace(LocBlk(r->loc()), new PDBrec(*r));
+}
+
+void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
+  const LocBlk oldKey(prev);
+  const LocBlk newKey(r.loc());
+  if (oldKey.sameCell(newKey)) return;
+
+  auto range = _xyzBlocks.equal_range(oldKey);
+  for (auto it = range.first; it != range.second;) {
+    PDBrec* entry = it->second;
+    if (entry->valid() && sameRecord(*entry, r)) {
+      delete entry;
+      it = _xyzBlocks.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  _xyzBlocks.emplace(newKey, new PDBrec(r));
+}
+
+std::list<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,
+                                            double maxDist) const {
+  return ::neighbors(p, minDist, maxDist, _xyzBlocks);
+}
+
+// --- the contact score ---------------------------------------------------------------
+
+bool AtomPositions::usable(const PDBrec& r) const {
+  return r.valid() && !r.elem().isIgnored();
+}
+
+bool AtomPositions::aboveOccupancyCutoff(const PDBrec& r) const {
+  return std::fabs(static_cast<float>(r.occupancy())) > _occCutoff;
+}
+
+void AtomPositions::turnOnDotSubsetHook() {
+  HAPSEL_CHECK(atoms_to_score_ptr_ != 0);
+  dot_subset_hook_on_ = true;
+}
+
+const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
+  const int resno = a.resno();
+  const float radius = a.elem().explicitHRadius();
+  const Point3d stored = a.loc();
+  for (const auto& [descr, dots] : *atoms_to_score_ptr_) {
+    if (descr.getResno() == resno && descr.getVdwRad() == radius &&
+        squaredDistance(descr.getLoc(), stored) < AtomDescrSamePositionSq)
+      return dots;
+  }
+  return nullptr;
+}
+
+void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                                     const std::list<PDBrec*>& exclude,
+                                     float probeRadius) const {
+  _candidates.clear();
+
+  // Hydrogen-bond partners: a donor hydrogen pairs with acceptors, an acceptor
+  // with donor hydrogens, an atom that is both with either.
+  int partnerMask = 0;
+  if (a.elem().isDonorH()) partnerMask |= ElementInfo::ACCEPTOR;
+  if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
+  const int aCharge = a.flags() & ChargeBits;
+
+  forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
+    if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
+    if (sameRecord(a, *b)) return;
+    if (!interactingConfs(a, *b, _onlyA)) return;
+    if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
+    if (foundInList(*b, exclude)) return;
+
+    Candidate c;
+    c.rec = b;
+    c.loc = b->loc();
+    c.radius = b->elem().explicitHRadius();
+    const float reach = c.radius + probeRadius;
+    c.reachSq = reach * reach;
+
+    // Like charges repel: two charged atoms hydrogen-bond only when one is
+    // positive and the other negative.
+    const int bCharge = b->flags() & ChargeBits;
+    const bool bothCharged = aCharge != 0 && bCharge != 0;
+    const bool opposite =
+        ((aCharge & PDBrec::POSITIVE_CHARGE) && (bCharge & PDBrec::NEGATIVE_CHARGE)) ||
+        ((aCharge & PDBrec::NEGATIVE_CHARGE) && (bCharge & PDBrec::POSITIVE_CHARGE));
+    c.hbPartner = (b->elem().flags() & partnerMask) != 0 && (!bothCharged || opposite);
+    c.allowance = bothCharged ? _minChargedHBgap : _minRegHBgap;
+    // A free-direction hydrogen (a water phantom) stands in for a hydrogen that
+    // could point anywhere: it counts only as a hydrogen-bond partner.
+    c.omnidirectional = !c.hbPartner && b->elem().isOmnidirectionalH();
+    _candidates.push_back(c);
+  });
+}
+
+void AtomPositions::gatherOccluders(const PDBrec& a,
+                                    const std::list<PDBrec*>& exclude) const {
+  _occluders.clear();
+  for (const PDBrec* e : exclude) {
+    if (!usable(*e) || !interactingConfs(a, *e, _onlyA)) continue;
+    const float r = e->elem().explicitHRadius();
+    _occluders.push_back(Occluder{e->loc(), r * r});
+  }
+}
+
+double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                                const std::list<PDBrec*>& exclude, const DotSph& dots,
+                                float probeRadius, bool onlyBumps, float& bumpSubScore,
+                                float& hbSubScore, bool& hasBadBump) const {
+  bumpSubScore = 0.0f;
+  hbSubScore = 0.0f;
+  hasBadBump = false;
+
+  if (!usable(a) || !visableAltConf(a, _onlyA) || !aboveOccupancyCutoff(a)) return 0.0;
+
+  const DotsForAtom* subset = nullptr;
+  if (dot_subset_hook_on_) {
+    if (atoms_to_score_ptr_ == nullptr) return 0.0;
+    subset = dotSubsetFor(a);
+    if (subset == nullptr) return 0.0;
+  }
+
+  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius);
+  if (_candidates.empty()) return 0.0;
+  gatherOccluders(a, exclude);
+
+  enum class Kind { Contact, HBond };
+  const float probeCentreDistance = dots.radius() + probeRadius;
+  const int n = dots.count();
+  double score = 0.0;
+
+  for (int i = 0; i < n; ++i) {
+    if (subset != nullptr && !subset->dotOn(i)) continue;
+
+    const Point3d& offset = dots[i];
+    const Point3d dot = p + offset;
+    const Point3d probe = probeRadius > 0.0f ? p + offset.scaled(probeCentreDistance) : dot;
+
+    // The closest surface the probe touches; the earlier candidate wins a tie.
+    double best = 999.9;
+    const Candidate* cause = nullptr;
+    Kind kind = Kind::Contact;
+    bool tooClose = false;
+    float allowance = 0.0f;
+    for (const Candidate& c : _candidates) {
+      const double s = squaredDistance(probe, c.loc);
+      if (s > c.reachSq) continue;
+      const double dist = std::sqrt(s);
+      if (dist - probeRadius - c.radius >= 0.0) continue;
+      const double gap = dist - c.radius;
+      if (gap >= best) continue;
+      if (c.hbPartner) {
+        best = gap;
+        cause = &c;
+        kind = Kind::HBond;
+        allowance = c.allowance;
+        tooClose = gap < -allowance;
+      } else if (!c.omnidirectional) {
+        best = gap;
+        cause = &c;
+        kind = Kind::Contact;
+        tooClose = false;
+      }
+    }
+    if (cause == nullptr) continue;
+
+    // Dots buried in a bonded atom are not surface.
+    bool buried = false;
+    for (const Occluder& o : _occluders) {
+      if (squaredDistance(dot, o.loc) < o.radiusSq) {
+        buried = true;
+        break;
+      }
+    }
+    if (buried) continue;
+
+    if (best > 0.0 || (best == 0.0 && kind == Kind::Contact)) {
+      // Van der Waals contact, weighted by how close the surfaces come.
+      if (!(onlyBumps || annularDots(dot, a, *cause->rec, probeRadius)))
+        score += std::exp(-(best / 0.25) * (best / 0.25));
+    } else if (kind == Kind::HBond && !tooClose) {
+      if (onlyBumps) {
+        const double v = best * (-0.5) * (-10.0);
+        bumpSubScore += v;
+        score += v;
+      } else {
+        const double v = best * (-0.5) * 4.0;
+        hbSubScore += v;
+        score += v;
+      }
+    } else {
+      // A clash; a hydrogen bond clashes only beyond its allowed overlap.
+      if (kind == Kind::HBond) best += allowance;
+      const double v = best * (-0.5) * (-10.0);
+      bumpSubScore += v;
+      score += v;
+      if (best <= -_badBumpGapCut) hasBadBump = true;
+    }
+  }
+
+  const float density = dots.density();
+  bumpSubScore /= density;
+  hbSubScore /= density;
+  return score / density;
+}
+
+// --- the mover registry ----------------------------------------------------------------
+
+bool AtomPositions::insertMover(const std::string& key, std::unique_ptr<Mover> m) {
+  auto [it, inserted] = _motionDesc.emplace(key, nullptr);
+  if (!inserted) return false;
+  it->second = m.release();
+  return true;
+}
+
+Mover* AtomPositions::findMover(const std::string& key) const {
+  auto it = _motionDesc.find(key);
+  return it == _motionDesc.end() ? nullptr : it->second;
+}
+
+std::string AtomPositions::flipKey(const PDBrec& a) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%-2.2s%4d%c%-3.3s%-4.4s%c", a.chain(),
+                              a.resno(), a.insCode(), a.resname(), "", a.alt());
+  return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+void AtomPositions::doNotAdjust(const PDBrec& a) {
+  if (Mover* m = findMover(flipKey(a))) m->_valid = false;
+}
+
+// --- metals --------------------------------------------------------------------------------
+
+void AtomPositions::manageMetals(const ResBlk& rblk) {
+  for (const auto& [key, rec] : rblk) {
+    if (!rec->elem().isMetallic()) continue;
+    _excludePoints.push_front(
+        new BumperPoint(rec->loc(), 0, 0, rec->elem().explicitHRadius()));
+  }
+}

@@ -1,0 +1,194 @@
+// The atom position index of one model, and the dot-contact score.
+//
+// Every atom of the model is hashed into 3.2 angstrom cells so that the atoms
+// near a point are found by visiting a few cells.  The index also owns the
+// registry of adjustable groups (movers) by key, the points of metal ions that
+// keep groups apart, the water phantom hydrogens, and copies of the scoring
+// settings of the run.  Its central operation, atomScore, rates one atom at one
+// position by the dots of its van der Waals surface: contacts, hydrogen bonds
+// and clashes with the atoms around it.
+//
+//     DotSphManager dots(VdwDotDensity);
+//     AtomPositions xyz(DoOnlyAltA, UseXplorNames, UseOldNames, BackBoneModel,
+//                       NBondCutoff, MinRegHBgap, MinChargedHBgap, BadBumpGapCut,
+//                       dots, ProbeRadius, PenaltyMagnitude, OccupancyCutoff,
+//                       Verbose, ShowOrientScore, ShowCliqueTicks, std::cerr);
+//     for (auto& r : records) if (r->isAtom()) xyz.put(r.get());
+//     float bump, hb; bool bad;
+//     double s = xyz.atomScore(atom, atom.loc(), nearby, bondedAtoms,
+//                              dots.fetch(atom.elem().explicitHRadius()),
+//                              ProbeRadius, false, bump, hb, bad);
+#ifndef HAPSEL_SCORE_ATOMPOSITIONS_H
+#define HAPSEL_SCORE_ATOMPOSITIONS_H
+
+#include <iosfwd>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/AtomDescr.h"
+#include "model/PDBrec.h"
+#include "score/BumperPoint.h"
+#include "score/DotSph.h"
+#include "score/DotsForAtom.h"
+#include "score/LocBlk.h"
+#include "score/Mover.h"
+
+class ResBlk;
+
+class AtomPositions {
+public:
+  // The atoms whose dots a partial score looks at, each with its dot subset.
+  using AtomsToScore = std::vector<std::pair<AtomDescr, DotsForAtom*>>;
+
+  AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames, bool bbModel,
+                int nBondCutoff, float minRegHBgap, float minChargedHBgap,
+                float badBumpGapCut, DotSphManager& dotBucket, float probeRadius,
+                float pmag, float occCutoff, bool verbose, bool showOrientScore,
+                bool cliqueTicks, std::ostream& os);
+  AtomPositions(const AtomPositions&) = delete;
+  AtomPositions& operator=(const AtomPositions&) = delete;
+  // Deletes the movers, the grid's handles (the water phantoms with them) and
+  // the metal points; record bodies live on while the record list holds them.
+  ~AtomPositions();
+
+  // --- the atom grid -----------------------------------------------------------
+  // Registers a new handle on the record's body under the cell of its position,
+  // after the entries already in that cell.
+  void put(PDBrec* r);
+  // To be called after an atom moved from prev: moves its grid entry to the cell
+  // of its current position (nothing when the cell is the same).
+  void reposition(const Point3d& prev, const PDBrec& r);
+  // The atoms whose distance from p lies in [minDist, maxDist], in cell order
+  // (x slowest, then y, then z; insertion order within a cell).
+  std::list<PDBrec*> neighbors(const Point3d& p, double minDist, double maxDist) const;
+  const std::multimap<LocBlk, PDBrec*>& atomGrid() const { return _xyzBlocks; }
+
+  // --- the contact score ---------------------------------------------------------
+  // The dot-contact score of atom a placed at p.  Neighbours within
+  // nearbyRadius of p are the candidates; the atoms of exclude (those bonded to
+  // a) hide the dots inside them.  With onlyBumps only clashes count (hydrogen
+  // bonds count as clashes too).  bumpSubScore and hbSubScore receive the clash
+  // and hydrogen-bond parts of the total and hasBadBump whether any dot overlapped
+  // by the bad-bump cut or more.  All are divided by the dot density: areas.
+  double atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                   const std::list<PDBrec*>& exclude, const DotSph& dots,
+                   float probeRadius, bool onlyBumps, float& bumpSubScore,
+                   float& hbSubScore, bool& hasBadBump) const;
+
+  // --- the dot-subset hook of the score hypergraph --------------------------------
+  // While the hook is on, an atom is scored only when it is listed in
+  // atoms_to_score_ptr_ (same residue number and radius, stored position within
+  // 0.001 angstrom), and then only on the dots its entry has on.
+  void setAtomsToScore(AtomsToScore* atoms) { atoms_to_score_ptr_ = atoms; }
+  AtomsToScore* atomsToScore() const { return atoms_to_score_ptr_; }
+  // Turning the hook on without a list is a programming error (checked).
+  void turnOnDotSubsetHook();
+  void turnOffDotSubsetHook() { dot_subset_hook_on_ = false; }
+  bool dotSubsetHookOn() const { return dot_subset_hook_on_; }
+
+  // --- the mover registry ----------------------------------------------------------
+  // Takes ownership of m under key; false (and m is deleted) when the key is taken.
+  bool insertMover(const std::string& key, std::unique_ptr<Mover> m);
+  // The mover registered under key, or null.
+  Mover* findMover(const std::string& key) const;
+  const std::map<std::string, Mover*>& movers() const { return _motionDesc; }
+  // Disables the Asn, Gln or His flip of the atom's residue and alternate
+  // conformation, if one is registered.  Rotating groups are not affected.
+  void doNotAdjust(const PDBrec& a);
+  // The registry key of the flip of a's residue and conformation:
+  // chain, residue number, insertion code, residue name, four blanks, altLoc.
+  static std::string flipKey(const PDBrec& a);
+
+  // --- metals and waters -------------------------------------------------------------
+  // Records every metal atom of the residue (in atom-index order) as an excluded
+  // point, newest first.
+  void manageMetals(const ResBlk& rblk);
+  const std::list<BumperPoint*>& excludedPoints() const { return _excludePoints; }
+  // Gives each water oxygen one phantom donor hydrogen towards every hydrogen-bond
+  // acceptor around it (one per aromatic ring).  Phantoms live in the grid only:
+  // they are scored as partners but never written out.
+  void generateWaterPhantomHs(const std::list<PDBrec*>& waters);
+
+  // --- settings ----------------------------------------------------------------------
+  bool onlyA() const { return _onlyA; }
+  bool useXplorNames() const { return _useXplorNames; }
+  bool useOldNames() const { return _useOldNames; }
+  bool bbModel() const { return _bbModel; }
+  int nBondCutoff() const { return _nBondCutoff; }
+  float minRegHBgap() const { return _minRegHBgap; }
+  float minChargedHBgap() const { return _minChargedHBgap; }
+  float badBumpGapCut() const { return _badBumpGapCut; }
+  DotSphManager& dotBucket() const { return _dotBucket; }
+  float probeRadius() const { return _probeRadius; }
+  float penaltyMagnitude() const { return _pmag; }
+  float occupancyCutoff() const { return _occCutoff; }
+  bool verbose() const { return _verbose; }
+  bool showOrientScore() const { return _showOrientScore; }
+  bool cliqueTicks() const { return _cliqueTicks; }
+  std::ostream& messageStream() const { return _os; }
+  // The largest atom radius, set before a clique is scored.
+  float maxAtomRadius() const { return _maxVDWrad; }
+  void maxAtomRadius(float r) { _maxVDWrad = r; }
+
+private:
+  // A neighbour that may touch the scored atom, with what the dot loop needs.
+  struct Candidate {
+    const PDBrec* rec;
+    Point3d loc;
+    float radius;
+    float reachSq;        // (radius + probe)^2
+    bool hbPartner;       // can form a hydrogen bond with the scored atom
+    bool omnidirectional; // an omnidirectional hydrogen that is not a partner
+    float allowance;      // overlap allowed to a hydrogen bond
+  };
+  // A bonded atom whose interior hides dots.
+  struct Occluder {
+    Point3d loc;
+    float radiusSq;
+  };
+
+  bool usable(const PDBrec& r) const;
+  bool aboveOccupancyCutoff(const PDBrec& r) const;
+  // The dot subset of atom a while the hook is on; null when a is not listed.
+  const DotsForAtom* dotSubsetFor(const PDBrec& a) const;
+  void gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                        const std::list<PDBrec*>& exclude, float probeRadius) const;
+  void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude) const;
+
+  std::multimap<LocBlk, PDBrec*> _xyzBlocks;   // owned handles
+  std::map<std::string, Mover*> _motionDesc;   // owned movers
+  std::list<BumperPoint*> _excludePoints;      // owned metal points
+
+  bool _onlyA;
+  bool _useXplorNames;
+  bool _useOldNames;
+  bool _bbModel;
+  int _nBondCutoff;
+  float _minRegHBgap;
+  float _minChargedHBgap;
+  float _badBumpGapCut;
+  DotSphManager& _dotBucket;
+  float _probeRadius;
+  float _pmag;
+  float _occCutoff;
+  bool _verbose;
+  bool _showOrientScore;
+  bool _cliqueTicks;
+  std::ostream& _os;
+
+  float _maxVDWrad = 1.0f;
+
+  bool dot_subset_hook_on_ = false;
+  AtomsToScore* atoms_to_score_ptr_ = nullptr;  // not owned
+
+  // Working storage of atomScore, kept so that scoring does not allocate once the
+  // buffers have grown to the largest neighbourhood.
+  mutable std::vector<Candidate> _candidates;
+  mutable std::vector<Occluder> _occluders;
+};
+
+#endif

@@ -1,0 +1,74 @@
+#include "score/BondedList.h"
+
+#include "model/PDBrec.h"
+#include "model/ResBlk.h"
+#include "score/AltConf.h"
+
+namespace {
+
+bool sameRecord(const PDBrec& a, const PDBrec& b) {
+  return a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0;
+}
+
+double squaredDistance(const Point3d& a, const Point3d& b) {
+  const double dx = a.x() - b.x(), dy = a.y() - b.y(), dz = a.z() - b.z();
+  return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+bool foundInList(const PDBrec& a, const std::list<PDBrec*>& lst) {
+  for (const PDBrec* r : lst)
+    if (sameRecord(a, *r)) return true;
+  return false;
+}
+
+bool impossibleCovalent(const PDBrec& src, const PDBrec& a,
+                        const std::list<PDBrec*>& atomsInGroup) {
+  const bool srcIsH = src.elem().isHydrogen();
+  const bool aIsH = a.elem().isHydrogen();
+  if (srcIsH && aIsH) return true;
+  if (!srcIsH && !aIsH) return false;
+
+  const PDBrec& hydrogen = srcIsH ? src : a;
+  const PDBrec& heavy = srcIsH ? a : src;
+  const bool hInGroup = foundInList(hydrogen, atomsInGroup);
+  const bool heavyInGroup = foundInList(heavy, atomsInGroup);
+  if (hInGroup && heavyInGroup) return false;
+  // A group's hydrogen is bonded to its own heavy atom only.
+  if (hInGroup) return true;
+  return !sameres(src, a);
+}
+
+void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int depth,
+                int maxDepth, const std::list<PDBrec*>& atomsInGroup) {
+  std::list<PDBrec*> bonded;
+  std::list<PDBrec*> rest;
+  const Point3d srcLoc = src.loc();
+  const float srcCov = src.elem().covalentRadius();
+
+  for (PDBrec* a : candidates) {
+    if (!(a->mark() < 1 || a->mark() > depth)) continue;  // reached by a path as short
+    if (diffAltLoc(src, *a)) continue;
+
+    const double R = srcCov + a->elem().covalentRadius();
+    const double s = squaredDistance(srcLoc, a->loc());
+    const double hi = R + 0.2, lo = R - 0.5;
+    if (s <= hi * hi && s > lo * lo && !impossibleCovalent(src, *a, atomsInGroup)) {
+      a->mark(depth);
+      bonded.push_back(a);
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (depth < maxDepth)
+    for (PDBrec* b : bonded) countBonds(*b, rest, depth + 1, maxDepth, atomsInGroup);
+}
+
+void bondedList(const PDBrec& src, const std::list<PDBrec*>& nearby, int nbonds,
+                const std::list<PDBrec*>& atomsInGroup, std::list<PDBrec*>& bondedAtoms) {
+  for (PDBrec* a : nearby) a->mark(0);
+  countBonds(src, nearby, 1, nbonds, atomsInGroup);
+  for (PDBrec* a : nearby)
+    if (a->mark() >= 1 && a->mark() <= nbonds) bondedAtoms.push_front(new PDBrec(*a));
+}

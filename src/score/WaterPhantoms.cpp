@@ -1,0 +1,123 @@
+// Phantom hydrogens on waters.
+//
+// Waters usually come without hydrogens, yet a water donates hydrogen bonds to
+// the acceptors around it.  Each water gets one temporary hydrogen pointing at
+// each acceptor in reach, so that the acceptors of adjustable groups can form
+// hydrogen bonds with it when they are scored.  The phantoms are only in the
+// atom grid: never in the record list, so never written out, and never moved.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "chem/StdResXtraInfo.h"
+#include "score/AltConf.h"
+#include "score/AtomPositions.h"
+#include "score/FlipMemo.h"
+
+namespace {
+
+// At most this many phantoms per water.
+constexpr std::size_t MaxPhantomsPerWater = 25;
+// Acceptors are looked for within this distance of the oxygen.
+constexpr double PartnerSearchRadius = 4.0;
+// Length of the phantom O-H bond.
+constexpr double PhantomBondLength = 1.0;
+// Overlap with the partner at which the phantom is pulled back towards O.
+constexpr double PhantomMaxOverlap = 0.6;
+
+// One acceptor (or aromatic ring) the water will point a phantom at.
+struct PhantomTarget {
+  std::string key;  // residue and conformation of the partner, ring marker
+  Point3d loc;
+  float gap = 999.9f;
+};
+
+const ElementInfo& phantomElement() {
+  static const ElementInfo* e = ElementInfo::StdElemTbl().element("HOd");
+  return *e;
+}
+
+bool isRingAtom(const PDBrec& b) {
+  return StdResXtraInfo::table().atomHasAttrib(b.resname(), b.atomname(),
+                                              StdResXtraInfo::AROMATIC_ATOM);
+}
+
+// Atoms of one residue and conformation share a key; ring atoms are marked, so
+// that one aromatic ring gets a single phantom.
+std::string partnerKey(const PDBrec& b, bool ring) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%-3.3s%c%-3.3s%4d%c%-2.2s", ring ? "/R/" : "",
+                              b.alt(), b.resname(), b.resno(), b.insCode(), b.chain());
+  return std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+// The distance from O at which the phantom sits: a full bond, or shorter so that
+// it overlaps the partner by no more than the hydrogen-bond allowance.
+double phantomBondLength(float gap) {
+  const double excess = gap + PhantomMaxOverlap;
+  if (excess >= 0.0) return PhantomBondLength;
+  if (excess > -PhantomBondLength) return PhantomBondLength + excess;
+  return 0.0;
+}
+
+}  // namespace
+
+void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
+  const float hRadius = phantomElement().explicitHRadius();
+  std::vector<PhantomTarget> targets;
+  targets.reserve(MaxPhantomsPerWater);
+
+  for (const PDBrec* o : waters) {
+    targets.clear();
+    const Point3d oLoc = o->loc();
+
+    for (const PDBrec* b : neighbors(oLoc, 0.001, PartnerSearchRadius)) {
+      // A deleted record is no partner.
+      if (!b->valid()) continue;
+      if (!b->elem().isAcceptor() &&
+          !FlipMemo::isHBDonorOrAcceptorFlipped(*b, _useXplorNames, _useOldNames, _bbModel))
+        continue;
+
+      // The overlap a hydrogen 1 A from O towards b would have with b.
+      const float gap = static_cast<float>(
+          distance2(oLoc, b->loc()) - (hRadius + b->elem().explicitHRadius() + PhantomBondLength));
+      if (!(gap < -0.01f) || !aboveOccupancyCutoff(*b) || !interactingConfs(*o, *b, _onlyA))
+        continue;
+
+      const bool ring = isRingAtom(*b);
+      std::string key = partnerKey(*b, ring);
+      if (ring) {
+        bool merged = false;
+        for (PhantomTarget& t : targets) {
+          if (t.key != key) continue;
+          // One phantom per ring, towards its most overlapping atom.
+          if (gap < t.gap) {
+            t.loc = b->loc();
+            t.gap = gap;
+          }
+          merged = true;
+          break;
+        }
+        if (merged) continue;
+      }
+      if (targets.size() < MaxPhantomsPerWater)
+        targets.push_back(PhantomTarget{std::move(key), b->loc(), gap});
+    }
+
+    for (const PhantomTarget& t : targets) {
+      PDBrec h;
+      o->clone(h, false);
+      h.atomname(" H?");
+      h.elem(phantomElement());
+      h.elementLabel(" H");
+      h.chargeLabel("  ");
+      // Just above the cutoff, so that the scorer always takes the phantom.
+      h.occupancy(static_cast<float>(_occCutoff + 0.01));
+      h.tempFactor(99.99f);
+      h.annotation("dummy atom");
+      h.loc(oLoc + (t.loc - oLoc).scaled(phantomBondLength(t.gap)));
+      put(&h);
+    }
+  }
+}
