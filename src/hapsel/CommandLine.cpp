@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hapsel/Version.h"
+#include "model/PDBrec.h"
 #include "toolclasses/RunSettings.h"
 #include "toolclasses/utility.h"
 
@@ -94,11 +95,6 @@ void halfGapWidth(OptionScan& s) {
     fatalOptionError("Max allowed HalfGapWidth is 1.4");
 }
 
-// Installs the segment-to-chain pairs of a -SEGIDmap text in the record class's map.
-void installSegmentToChainMap(const char* /*text*/) {
-  // TODO(model): PDBrec::InstallMapOfSEGIDstoChains(text) once atom records exist.
-}
-
 void segmentMap(OptionScan& s) {
   const char* text = s.takeNextArgument();
   if (!text) {
@@ -106,7 +102,7 @@ void segmentMap(OptionScan& s) {
     return;
   }
   UseSEGIDtoChainMap = true;
-  installSegmentToChainMap(text);
+  PDBrec::InstallMapOfSEGIDstoChains(text);
 }
 
 void orientationFile(OptionScan& s) {

@@ -1,7 +1,10 @@
 // hapsel: adds hydrogens to a macromolecular model and orients its adjustable groups.
+#include <iostream>
+
 #include "hapsel/CommandLine.h"
+#include "hapsel/RunDriver.h"
 
 int main(int argc, char** argv) {
-  parseCommandLine(argc, argv);
-  return 0;
+  const char* input = parseCommandLine(argc, argv);
+  return processInputArgument(input, std::cout);
 }

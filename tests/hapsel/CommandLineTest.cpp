@@ -57,6 +57,7 @@ struct OptionCase {
   void (*check)();
   const char* err;    // expected standard error, exactly
 };
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.what; }
 
 const OptionCase optionCases[] = {
     {"-STRING takes the text as input", {"-STRING", "ATOM"}, "ATOM",
@@ -117,7 +118,8 @@ const OptionCase optionCases[] = {
     {"-NOROTNH3", {"-NOROTNH3", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(DemandRotNH3); }, ""},
     {"-ROTEXOH", {"-ROTEXOH", "in.pdb"}, "in.pdb",
      [] { EXPECT_TRUE(RotExistingOH); EXPECT_FALSE(DemandRotExisting); }, ""},
-    {"-SEGIDmap consumes the next argument", {"-SEGID", "-A,X", "in.pdb"}, "in.pdb",
+    // A lone segment token installs no pair, so the process-wide map stays empty.
+    {"-SEGIDmap consumes the next argument", {"-SEGID", "-A", "in.pdb"}, "in.pdb",
      [] { EXPECT_TRUE(UseSEGIDtoChainMap); }, ""},
     {"-SEGIDmap as last argument", {"in.pdb", "-SEGIDmap"}, "in.pdb",
      [] { EXPECT_FALSE(UseSEGIDtoChainMap); }, "no mapping info after -SEGIDmap flag\n"},
@@ -417,6 +419,7 @@ struct ExitCase {
   std::vector<std::string> args;
   std::string (*expectedErr)();
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.what; }
 
 std::string versionText() { return "hapsel.3.16.111118\n"; }
 std::string changesText() {

@@ -1,0 +1,67 @@
+#include "hapsel/PassStages.h"
+
+// Stages whose subsystems are not wired in yet are marked "not yet wired": they do
+// nothing, so a pass reads, counts and writes the records back unchanged.
+
+PassStages::PassStages() {
+  // Not yet wired: het dictionary CTab(DBfilename, 1000), DotSphManager(VdwDotDensity),
+  // AtomPositions with the scoring settings (DoOnlyAltA, UseXplorNames, UseOldNames,
+  // BackBoneModel, NBondCutoff, MinRegHBgap, MinChargedHBgap, BadBumpGapCut, the dot
+  // spheres, ProbeRadius, PenaltyMagnitude, OccupancyCutoff, Verbose, ShowOrientScore,
+  // ShowCliqueTicks, std::cerr).
+}
+
+PassStages::~PassStages() = default;
+
+void PassStages::registerAtom(PDBrec& /*atom*/) {
+  // Not yet wired: AtomPositions::put(new PDBrec(atom)).
+}
+
+void PassStages::buildHydrogens(PDBrecList& /*records*/, AdjustmentNotes& /*notes*/) {
+  // Not yet wired: hapselList(dictionary, records, index, notes).
+}
+
+int PassStages::moverCount() const {
+  return 0;  // Not yet wired: the index's mover registry size.
+}
+
+void PassStages::finalizeMovers() {
+  // Not yet wired: AtomPositions::finalizeMovers().
+}
+
+int PassStages::forceOrientations(const std::string& /*fileName*/, AdjustmentNotes& /*notes*/) {
+  return 0;  // Not yet wired: AtomPositions::forceOrientations(fileName, notes).
+}
+
+void PassStages::findCliques() {
+  // Not yet wired: AtomPositions::findCliques().
+}
+
+void PassStages::describeCliques(std::ostream& /*os*/) const {
+  // Not yet wired: CliqueList::describe(os).
+}
+
+int PassStages::orientSingletons() {
+  return 0;  // Not yet wired: AtomPositions::orientSingles(singletons).
+}
+
+int PassStages::cliqueCount() const {
+  return 0;  // Not yet wired: number of cliques in the CliqueList.
+}
+
+int PassStages::orientClique(int /*i*/, int /*timeLimit*/) {
+  return 1;  // Not yet wired: AtomPositions::orientClique(clique i, timeLimit).
+}
+
+void PassStages::formatClique(AdjustmentNotes& /*notes*/, int /*i*/) const {
+  // Not yet wired: CliqueList::formatClique(notes, i).
+}
+
+void PassStages::formatSingles(AdjustmentNotes& /*notes*/) const {
+  // Not yet wired: CliqueList::formatSingles(notes).
+}
+
+void PassStages::describeChanges(PDBrecList& /*records*/, RecordPosition /*insertionPoint*/,
+                                 const AdjustmentNotes& /*notes*/) {
+  // Not yet wired: AtomPositions::describeChanges(records, insertionPoint, notes).
+}

@@ -1,0 +1,57 @@
+// The objects of one hydrogen-building pass and the stages that use them: the het
+// connection dictionary, the dot-sphere cache and the atom position index (with its
+// movers and cliques).  They are built together after the settings report and
+// released together before the records are written.
+//
+// The run driver calls these stages in a fixed order; each stage is one call into
+// the subsystem that does the work.
+#ifndef HAPSEL_HAPSEL_PASSSTAGES_H
+#define HAPSEL_HAPSEL_PASSSTAGES_H
+
+#include <iosfwd>
+#include <string>
+
+#include "hapsel/RecordList.h"
+
+class PassStages {
+public:
+  // Builds the het dictionary from DBfilename, the dot spheres at VdwDotDensity and
+  // the atom position index with the scoring settings in force.
+  PassStages();
+  ~PassStages();
+  PassStages(const PassStages&) = delete;
+  PassStages& operator=(const PassStages&) = delete;
+
+  // Registers an atom of the model in the atom position index (a new handle on the
+  // same record body).
+  void registerAtom(PDBrec& atom);
+
+  // The residue walk: builds or standardizes hydrogens residue by residue, inserts
+  // new ones after their residue, and registers a mover for every adjustable group.
+  void buildHydrogens(PDBrecList& records, AdjustmentNotes& notes);
+
+  // Number of movers registered in the index.
+  int moverCount() const;
+  // Prepares the movers for scoring once all hydrogens are in place.
+  void finalizeMovers();
+  // Applies the orientation file; returns the number of groups it fixed.
+  int forceOrientations(const std::string& fileName, AdjustmentNotes& notes);
+
+  // Groups the movers that can touch into cliques; the rest are singletons.
+  void findCliques();
+  // The clique summary for standard error.
+  void describeCliques(std::ostream& os) const;
+  // Orients every singleton; returns the number left in a non-default orientation.
+  int orientSingletons();
+  int cliqueCount() const;
+  // Searches clique i within the time limit (seconds); a result of zero or less
+  // means the search found no positive outcome.
+  int orientClique(int i, int timeLimit);
+  void formatClique(AdjustmentNotes& notes, int i) const;
+  void formatSingles(AdjustmentNotes& notes) const;
+  // Inserts the change report block just before the insertion point.
+  void describeChanges(PDBrecList& records, RecordPosition insertionPoint,
+                       const AdjustmentNotes& notes);
+};
+
+#endif

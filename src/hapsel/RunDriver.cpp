@@ -1,0 +1,411 @@
+#include "hapsel/RunDriver.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "hapsel/PassStages.h"
+#include "hapsel/Tally.h"
+#include "hapsel/Version.h"
+#include "model/PDBrec.h"
+#include "pdb/PDB.h"
+#include "toolclasses/RunSettings.h"
+
+int ReturnCodeGlobal = 0;
+ModelSelection ModelPass;
+
+namespace {
+
+bool isHydrogen(const PDBrec& r) { return r.elem().atomicNumber() == 1; }
+
+// Writes one line as a USER record through the record codec.
+void writeUserLine(std::ostream& out, const std::string& line) {
+  out << PDB(line.c_str()).chars() << '\n';
+}
+
+// Writes every line of a text block through the record codec.
+void writeUserLines(std::ostream& out, const std::string& block) {
+  std::istringstream lines(block);
+  std::string line;
+  while (std::getline(lines, line))
+    writeUserLine(out, line);
+}
+
+// Decides what to do with a MODEL record: keep it (the wanted model) or skip its
+// block.  Without -Model the wanted block is the ordinal-th in file order and its
+// number becomes the model of this pass; with -Model it is every block of that
+// number.  The MODEL record that follows the wanted block names the next pass.
+class ModelFilter {
+public:
+  // True when the block this MODEL record opens is kept.
+  bool openBlock(int serial) {
+    ModelPass.sawModel = true;
+    ++ordinal_;
+    const bool wanted = ModelSpecified ? serial == ModelToProcess : ordinal_ == ModelPass.ordinal;
+    if (wanted) {
+      if (!ModelSpecified)
+        ModelToProcess = serial;
+      ModelPass.foundModel = true;
+      inTarget_ = true;
+      return true;
+    }
+    if (inTarget_ && !ModelSpecified) {
+      ModelNext = serial;
+      ModelPass.anotherFollows = true;
+    }
+    if (Verbose)
+      reportSkip(serial);
+    inTarget_ = false;
+    return false;
+  }
+
+private:
+  static void reportSkip(int serial) {
+    if (ModelSpecified)
+      std::cerr << "Model " << ModelToProcess << " specified, skipping model " << serial << "\n";
+    else
+      std::cerr << "Processing Model " << ModelToProcess << ", for now skipping model " << serial
+                << "\n";
+  }
+
+  int ordinal_ = 0;
+  bool inTarget_ = false;
+};
+
+// -Model named a model the input does not hold.  A file without MODEL records is
+// one model, number 1.
+bool wantedModelMissing() {
+  if (!ModelSpecified)
+    return false;
+  if (ModelPass.sawModel)
+    return !ModelPass.foundModel;
+  return ModelToProcess != 1;
+}
+
+// Orients the movers found by the residue walk and collects the change report.
+// Returns nothing; the counts go to Tally and a failed clique search to the exit
+// status.
+void adjustGroups(PassStages& stages, PDBrecList& records, RecordPosition insertionPoint,
+                  AdjustmentNotes& notes) {
+  if (!OKtoAdjust && OFile.empty())
+    return;
+  if (stages.moverCount() > 0)
+    stages.finalizeMovers();
+  if (!OFile.empty())
+    Tally._adjustedGroups += stages.forceOrientations(OFile, notes);
+  if (!OKtoAdjust || stages.moverCount() == 0)
+    return;
+
+  stages.findCliques();
+  if (Verbose)
+    stages.describeCliques(std::cerr);
+  Tally._adjustedGroups += stages.orientSingletons();
+  const int cliques = stages.cliqueCount();
+  for (int i = 0; i < cliques; ++i) {
+    const int result = stages.orientClique(i, ExhaustiveLimit);
+    if (result > 0)
+      Tally._adjustedGroups += result;
+    else
+      ReturnCodeGlobal = 1;
+  }
+  for (int i = 0; i < cliques; ++i)
+    stages.formatClique(notes, i);
+  stages.formatSingles(notes);
+  stages.describeChanges(records, insertionPoint, notes);
+}
+
+// Opens a named input file; on failure writes one line naming the file to standard
+// error and returns false.  A directory opens as a stream on some systems but
+// yields nothing, so it is refused here.
+bool openInputFile(const char* name, std::ifstream& in) {
+  struct stat st;
+  const char* problem = nullptr;
+  if (stat(name, &st) != 0)
+    problem = std::strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    problem = std::strerror(EISDIR);
+  else {
+    in.open(name, std::ios::in | std::ios::binary);
+    if (!in.is_open())
+      problem = std::strerror(errno);
+  }
+  if (problem) {
+    std::cerr << "hapsel: cannot read input file \"" << name << "\": " << problem << std::endl;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void inputRecords(std::istream& in, PDBrecList& records) {
+  ModelPass.sawModel = false;
+  ModelPass.foundModel = false;
+  ModelPass.anotherFollows = false;
+  if (ModelSpecified)
+    ModelNext = 0;
+
+  ModelFilter models;
+  bool active = true;  // inside the wanted model or outside any model
+  PDB rec;
+  while (readPDBrecord(in, rec)) {
+    bool keep = false;
+    switch (rec.type()) {
+      case PDB::ATOM:
+      case PDB::HETATM:
+        keep = active;
+        break;
+      case PDB::CONECT:
+        keep = KeepConnections && active;
+        break;
+      case PDB::MASTER:
+        keep = false;
+        break;
+      case PDB::MODEL:
+        keep = active = models.openBlock(rec.model.serial);
+        break;
+      case PDB::ENDMDL:
+        keep = active;
+        active = true;
+        break;
+      default:
+        keep = active;
+        break;
+    }
+    if (!keep)
+      continue;
+    auto r = std::make_unique<PDBrec>(rec);
+    if (r->isAtom()) {
+      if (r->hasFlag(PDBrec::NAME_MODIFIED))
+        ++Tally._ambigNamesMarked;
+      r->MapSEGIDtoChain();
+    }
+    records.push_back(std::move(r));
+  }
+}
+
+void dropHydrogens(PDBrecList& records) {
+  for (auto it = records.begin(); it != records.end();) {
+    const PDBrec& r = **it;
+    bool drop = false;
+    switch (r.type()) {
+      case PDB::ATOM:
+      case PDB::HETATM:
+        if (isHydrogen(r)) {
+          noteRemovedInTally(r);
+          drop = true;
+        }
+        break;
+      case PDB::ANISOU:
+      case PDB::SIGATM:
+      case PDB::SIGUIJ:
+        drop = isHydrogen(r);
+        break;
+      default:
+        break;
+    }
+    it = drop ? records.erase(it) : std::next(it);
+  }
+}
+
+void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
+                         RecordPosition& insertionPoint) {
+  insertionPoint = records.end();
+  for (auto it = records.begin(); it != records.end(); ++it) {
+    PDBrec& r = **it;
+    if (r.type() == PDB::MODEL && insertionPoint == records.end())
+      insertionPoint = it;
+    if (!r.isAtom())
+      continue;
+    if (insertionPoint == records.end())
+      insertionPoint = it;
+    if (isHydrogen(r)) {
+      ++Tally._foundH;
+      if (r.type() == PDB::HETATM)
+        ++Tally._foundHetH;
+    }
+    stages.registerAtom(r);
+  }
+  if (insertionPoint == records.end())
+    insertionPoint = records.begin();
+}
+
+void outputRecords(std::ostream& out, const PDBrecList& records) {
+  for (const auto& r : records)
+    if (r->valid())
+      out << r->record().chars() << '\n';
+}
+
+void reportPassStart(std::ostream& os, const char* name) {
+  os << bannerLine() << "\n";
+  if (name)
+    os << "Processing file: \"" << name << "\"\n";
+  else if (StringInput)
+    os << "Processing input string\n";
+  else
+    os << "Processing file: --standard input--\n";
+  if (ProcessConnHydOnHets && !RemoveHydrogens)
+    os << "Database of HETATM connections: \"" << DBfilename << "\"\n";
+  if (ModelToProcess != 1)
+    os << "Using Model: \"" << ModelToProcess << "\"\n";
+}
+
+void reportSettings(std::ostream& os) {
+  if (!OFile.empty())
+    os << "Using orientation info in \"" << OFile << "\".\n";
+  if (UseSEGIDtoChainMap)
+    PDBrec::DumpSEGIDtoChainMap(os, "Mapping ");
+  if (DoOnlyAltA)
+    os << "Processing only 'A' conformations.\n";
+  os << "VDW dot density = " << VdwDotDensity << "/A^2\n";
+  if (ProbeRadius > 0.01)
+    os << "Probe radius = " << ProbeRadius << "A\n";
+  if (PenaltyMagnitude > 0.0001 || PenaltyMagnitude < -0.0001)
+    os << "Orientation penalty scale = " << PenaltyMagnitude << " ("
+       << static_cast<int>(PenaltyMagnitude * 100 + 0.5) << "%)\n";
+  else
+    os << "No Orientation penalty (-penalty0.0)\n";
+  os << "Eliminate contacts within " << NBondCutoff << " bonds.\n";
+  os << "Ignore atoms with |occupancy| <= " << OccupancyCutoff << " during adjustments.\n";
+  os << "Waters ignored if B-Factor >= " << WaterBcutoff << " or |occupancy| < "
+     << WaterOCCcutoff << "\n";
+  os << "Aromatic rings in amino acids accept hydrogen bonds.\n";
+  if (BuildHisHydrogens)
+    os << "Building His ring NH Hydrogens.\n";
+  if (DemandFlipAllHNQs)
+    os << "Flipping Asn, Gln and His groups.\n"
+       << "For each flip state, bumps where gap is more than " << BadBumpGapCut
+       << "A are indicated with '!'.\n";
+  if (SaveOHetcHydrogens) {
+    os << "Building or keeping OH & SH Hydrogens.\n";
+    if (RotExistingOH && !DemandRotExisting)
+      os << "Rotating existing OH & SH Hydrogens\n";
+  } else {
+    os << "Dropping existing OH & SH Hydrogens.\n";
+  }
+  if (NeutralTermini)
+    os << "Adding \"amide\" Hydrogens to chain breaks.\n";
+  if (DemandRotNH3)
+    os << "Rotating NH3 Hydrogens.\n";
+  if (DemandRotAllMethyls)
+    os << "Rotating ALL methyls.\n";
+  if (!OKProcessMetMe)
+    os << "Not processing Met methyls.\n";
+  else if (!DemandRotAllMethyls)
+    os << "Processing Met methyls.\n";
+  if (DemandRotExisting)
+    os << "Rotating pre-existing groups.\n";
+}
+
+void reportCounts(std::ostream& os) {
+  os << "Found " << Tally._foundH << " hydrogens (" << Tally._foundHetH << " hets)\n"
+     << "Standardized " << Tally._standardizedH << " hydrogens (" << Tally._standardizedHetH
+     << " hets)\n"
+     << "Added " << Tally._addedH << " hydrogens (" << Tally._addedHetH << " hets)\n"
+     << "Removed " << Tally._removedH << " hydrogens (" << Tally._removedHetH << " hets)\n";
+  if (Tally._adjustedGroups > 0)
+    os << "Adjusted " << Tally._adjustedGroups << " group(s)\n";
+  if (Tally._ambigNamesMarked > 0)
+    os << "Renamed and marked " << Tally._ambigNamesMarked << " ambiguous 'A' atom name(s)\n";
+}
+
+void reportClosing(std::ostream& os) {
+  os << "If you publish work which uses hapsel, please cite:\n"
+     << LiteratureReference << "\n"
+     << "For more information see " << informationAddress() << "\n";
+}
+
+void writeSummaryLines(std::ostream& out) {
+  std::ostringstream line;
+  line << "USER  MOD " << VersionTag << " H: found=" << Tally._foundH
+       << ", std=" << Tally._standardizedH << ", add=" << Tally._addedH
+       << ", rem=" << Tally._removedH << ", adj=" << Tally._adjustedGroups;
+  writeUserLine(out, line.str());
+  if (Tally._ambigNamesMarked > 0)
+    writeUserLine(out, "USER  MOD renamed " + std::to_string(Tally._ambigNamesMarked) +
+                           " ambiguous 'A' atoms (marked in segID field)");
+  if (UseSEGIDtoChainMap) {
+    std::ostringstream map;
+    PDBrec::DumpSEGIDtoChainMap(map, "USER  MOD mapped ");
+    writeUserLines(out, map.str());
+  }
+}
+
+void writeTrimSummaryLine(std::ostream& out) {
+  writeUserLine(out, std::string("USER  MOD ") + VersionTag + " removed " +
+                         std::to_string(Tally._removedH) + " hydrogens (" +
+                         std::to_string(Tally._removedHetH) + " hets)");
+}
+
+void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
+  if (Verbose)
+    reportPassStart(std::cerr, name);
+
+  PDBrecList records;
+  inputRecords(in, records);
+  if (wantedModelMissing()) {
+    std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
+    ReturnCodeGlobal = 1;
+    return;
+  }
+
+  if (RemoveHydrogens) {
+    dropHydrogens(records);
+    if (Verbose)
+      std::cerr << "Trimming: removed " << Tally._removedH << " hydrogens (" << Tally._removedHetH
+                << " hets)\n";
+    writeTrimSummaryLine(out);
+  } else {
+    if (Verbose)
+      reportSettings(std::cerr);
+    {
+      PassStages stages;  // dictionary, dot spheres and index live until the summary
+      AdjustmentNotes notes;
+      RecordPosition insertionPoint;
+      scanAndGroupRecords(records, stages, insertionPoint);
+      Tally._adjustedGroups = 0;
+      stages.buildHydrogens(records, notes);
+      adjustGroups(stages, records, insertionPoint, notes);
+      if (Verbose)
+        reportCounts(std::cerr);
+      writeSummaryLines(out);
+    }
+  }
+
+  outputRecords(out, records);
+  if (Verbose)
+    reportClosing(std::cerr);
+}
+
+int processInputArgument(const char* argument, std::ostream& out) {
+  if (StringInput) {
+    // A lone "-" after -STRING leaves no text: an empty input.
+    std::istringstream text(argument ? argument : "");
+    processPDBfile(text, nullptr, out);
+    return ReturnCodeGlobal;
+  }
+  if (!argument) {
+    processPDBfile(std::cin, nullptr, out);
+    return ReturnCodeGlobal;
+  }
+
+  ModelPass.ordinal = 1;
+  for (;;) {
+    std::ifstream in;
+    if (!openInputFile(argument, in))
+      return 1;
+    processPDBfile(in, argument, out);
+    if (ModelSpecified || !ModelPass.anotherFollows)
+      break;
+    ++ModelPass.ordinal;
+    ModelToProcess = ModelNext;
+    ModelNext = 0;
+  }
+  return ReturnCodeGlobal;
+}

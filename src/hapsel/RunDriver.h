@@ -1,0 +1,68 @@
+// The run driver: one complete pass over one model (read, trim or build, orient,
+// report, write), and the model loop that runs a pass per model of a file.
+//
+// Standard output carries only PDB-format lines.  Progress reports go to standard
+// error when Verbose is on; warnings and errors are written regardless.
+#ifndef HAPSEL_HAPSEL_RUNDRIVER_H
+#define HAPSEL_HAPSEL_RUNDRIVER_H
+
+#include <iosfwd>
+
+#include "hapsel/RecordList.h"
+
+class PassStages;
+
+// The exit status of the run: 0, or 1 when some clique search ended without a
+// positive result, when -Model named a model the input lacks, or when the input
+// file could not be read.
+extern int ReturnCodeGlobal;
+
+// Which MODEL block a pass keeps, and what reading the input learned about models.
+// With -Model the block is chosen by its number (ModelToProcess); without it, by its
+// place in the file, so models are processed in file order whatever their numbers.
+struct ModelSelection {
+  int ordinal = 1;              // without -Model: keep the ordinal-th MODEL block
+  bool sawModel = false;        // the input holds at least one MODEL record
+  bool foundModel = false;      // a MODEL block was kept
+  bool anotherFollows = false;  // a MODEL record follows the kept block
+};
+extern ModelSelection ModelPass;
+
+// Runs the passes for the input argument returned by parseCommandLine (a file name,
+// the PDB text with -STRING, or null for standard input) and returns the exit status.
+// A named file is read once per model; standard input and a string give one pass.
+int processInputArgument(const char* argument, std::ostream& out);
+
+// One complete pass.  The name is used only in the report; null means standard
+// input or a string.
+void processPDBfile(std::istream& in, const char* name, std::ostream& out);
+
+// Reads records until the stream yields no more lines, keeping those outside any
+// MODEL block and those of the wanted model; drops CONECT records with -NOCon and
+// MASTER records always; maps segment identifiers to chains when asked.
+void inputRecords(std::istream& in, PDBrecList& records);
+
+// Removes every hydrogen (by element) with its ANISOU, SIGATM and SIGUIJ records.
+void dropHydrogens(PDBrecList& records);
+
+// Counts the hydrogens present, registers every atom in the pass's index and sets
+// the insertion point of the change report: the first ATOM, HETATM or MODEL record,
+// else the first record (the end of an empty list).
+void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
+                         RecordPosition& insertionPoint);
+
+// Writes every valid record in list order, one formatted line each.
+void outputRecords(std::ostream& out, const PDBrecList& records);
+
+// The reports of a pass, written to the given stream (the driver passes standard
+// error when Verbose is on).
+void reportPassStart(std::ostream& os, const char* name);
+void reportSettings(std::ostream& os);
+void reportCounts(std::ostream& os);
+void reportClosing(std::ostream& os);
+
+// The summary lines written ahead of the records.
+void writeSummaryLines(std::ostream& out);
+void writeTrimSummaryLine(std::ostream& out);
+
+#endif

@@ -1,0 +1,19 @@
+#include "hapsel/Tally.h"
+
+#include "model/PDBrec.h"
+
+TallyCounts Tally;
+
+namespace {
+void count(const PDBrec& r, int& all, int& het) {
+  ++all;
+  if (r.type() == PDB::HETATM)
+    ++het;
+}
+}  // namespace
+
+void noteAddedInTally(const PDBrec& r) { count(r, Tally._addedH, Tally._addedHetH); }
+
+void noteStdInTally(const PDBrec& r) { count(r, Tally._standardizedH, Tally._standardizedHetH); }
+
+void noteRemovedInTally(const PDBrec& r) { count(r, Tally._removedH, Tally._removedHetH); }

@@ -1,0 +1,32 @@
+// Tally: the run's counts of hydrogens found, standardized, added and removed, of
+// groups left in a non-default orientation, and of renamed ambiguous atom names.
+//
+// The counts are process-wide and never reset between the models of a multi-model
+// file, so each model's summary line carries the totals so far.  The het counters
+// count the subset on HETATM records.
+#ifndef HAPSEL_HAPSEL_TALLY_H
+#define HAPSEL_HAPSEL_TALLY_H
+
+class PDBrec;
+
+struct TallyCounts {
+  int _foundH = 0;            // hydrogens present in the input
+  int _foundHetH = 0;
+  int _removedH = 0;          // hydrogens deleted
+  int _removedHetH = 0;
+  int _addedH = 0;            // hydrogens built
+  int _addedHetH = 0;
+  int _standardizedH = 0;     // hydrogens moved to the standard bond length
+  int _standardizedHetH = 0;
+  int _adjustedGroups = 0;    // groups left in a non-default orientation
+  int _ambigNamesMarked = 0;  // ambiguous 'A' atom names rewritten and marked
+};
+
+extern TallyCounts Tally;
+
+// Each counts one hydrogen record, in the het counter as well for HETATM.
+void noteAddedInTally(const PDBrec& r);
+void noteStdInTally(const PDBrec& r);
+void noteRemovedInTally(const PDBrec& r);
+
+#endif
