@@ -1,0 +1,74 @@
+// The het connection dictionary: the bonds of every atom, hydrogens included, of
+// residues (ligands, cofactors, sugars, modified residues) that the built-in plan
+// table does not cover.  The file holds entries of the form
+//
+//   RESIDUE   NAG     30
+//   CONECT      C1     4 C2   O1   O5   H1
+//   ...
+//   END
+//
+// with the residue name in columns 11-13 and the atom count in 15-20 of the header,
+// and, on a connection line, the atom name in 12-15, its number of bonds in 17-20
+// and up to nine bonded atom names in 21-24, 26-29, ..., 61-64.  Record names are
+// recognised at the start of the line in any case; other lines are ignored.  Names
+// keep their leading blanks and lose trailing ones, the form atom records store
+// them in, and are compared byte for byte.
+//
+// A dictionary holds thousands of residues while a structure uses a few, so the
+// constructor only indexes the header lines (residue name to file position); an
+// entry is parsed when first asked for, by seeking straight to it, and then kept.
+// Reading moves the shared file position: lookups must not run concurrently.
+#ifndef HAPSEL_CHEM_CTAB_H
+#define HAPSEL_CHEM_CTAB_H
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "chem/FileLoc.h"
+#include "chem/ResConn.h"
+
+class CTab {
+public:
+  // Lines are read in pieces of at most DBbufsz - 1 characters.
+  static constexpr int DBbufsz = 500;
+
+  // Opens the file and indexes its headers.  A file that cannot be opened gives
+  // "ERROR CTab(<file>): could not open" and an empty dictionary; a header that
+  // fails its scan gives "ERROR CTab(<file>, <number>): scan error" and is not
+  // indexed.  number has no other use.
+  CTab(const std::string& fileName, int number);
+  virtual ~CTab();
+  CTab(const CTab&) = delete;
+  CTab& operator=(const CTab&) = delete;
+
+  // The residue's connection table, read on the first request and kept (the same
+  // object on every later call), or null when the residue is not in the dictionary
+  // or its entry cannot be reached.  The dictionary keeps ownership.  A connection
+  // line that fails its scan ends the entry with the atoms read before it, after
+  // "ERROR CTab::findTable(<residue>): scan error".
+  ResConn* findTable(const std::string& resName);
+
+  // The number of bonds of an atom of a residue, or 0 when either is absent.
+  // Reads (and caches) the residue's entry.
+  int numConn(const std::string& resName, const std::string& atomName);
+
+  bool isOpen() const { return _file.is_open(); }
+  // The indexed position of a residue's entry, or null.
+  const FileLoc* location(const std::string& resName) const;
+  std::size_t numIndexed() const { return _index.size(); }
+  std::size_t numCached() const { return _cache.size(); }
+
+private:
+  void indexFile(int number);
+  void readEntry(const std::string& resName, ResConn& table);
+  bool readPiece(char* buf);
+
+  std::string _fileName;
+  std::ifstream _file;
+  std::map<std::string, std::unique_ptr<FileLoc>> _index;
+  std::map<std::string, std::unique_ptr<ResConn>> _cache;
+};
+
+#endif
