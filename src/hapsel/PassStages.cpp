@@ -1,29 +1,32 @@
 #include "hapsel/PassStages.h"
 
+#include <iostream>
+
+#include "chem/CTab.h"
+#include "score/AtomPositions.h"
+#include "score/DotSph.h"
+#include "toolclasses/RunSettings.h"
+
 // Stages whose subsystems are not wired in yet are marked "not yet wired": they do
 // nothing, so a pass reads, counts and writes the records back unchanged.
 
-PassStages::PassStages() {
-  // Not yet wired: het dictionary CTab(DBfilename, 1000), DotSphManager(VdwDotDensity),
-  // AtomPositions with the scoring settings (DoOnlyAltA, UseXplorNames, UseOldNames,
-  // BackBoneModel, NBondCutoff, MinRegHBgap, MinChargedHBgap, BadBumpGapCut, the dot
-  // spheres, ProbeRadius, PenaltyMagnitude, OccupancyCutoff, Verbose, ShowOrientScore,
-  // ShowCliqueTicks, std::cerr).
-}
+PassStages::PassStages()
+    : _dictionary(std::make_unique<CTab>(DBfilename, 1000)),
+      _dots(std::make_unique<DotSphManager>(VdwDotDensity)),
+      _index(std::make_unique<AtomPositions>(
+          DoOnlyAltA, UseXplorNames, UseOldNames, BackBoneModel, NBondCutoff, MinRegHBgap,
+          MinChargedHBgap, BadBumpGapCut, *_dots, ProbeRadius, PenaltyMagnitude,
+          OccupancyCutoff, Verbose, ShowOrientScore, ShowCliqueTicks, std::cerr)) {}
 
 PassStages::~PassStages() = default;
 
-void PassStages::registerAtom(PDBrec& /*atom*/) {
-  // Not yet wired: AtomPositions::put(new PDBrec(atom)).
-}
+void PassStages::registerAtom(PDBrec& atom) { _index->put(&atom); }
 
 void PassStages::buildHydrogens(PDBrecList& /*records*/, AdjustmentNotes& /*notes*/) {
   // Not yet wired: hapselList(dictionary, records, index, notes).
 }
 
-int PassStages::moverCount() const {
-  return 0;  // Not yet wired: the index's mover registry size.
-}
+int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
 
 void PassStages::finalizeMovers() {
   // Not yet wired: AtomPositions::finalizeMovers().

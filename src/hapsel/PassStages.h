@@ -9,9 +9,14 @@
 #define HAPSEL_HAPSEL_PASSSTAGES_H
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "hapsel/RecordList.h"
+
+class AtomPositions;
+class CTab;
+class DotSphManager;
 
 class PassStages {
 public:
@@ -52,6 +57,13 @@ public:
   // Inserts the change report block just before the insertion point.
   void describeChanges(PDBrecList& records, RecordPosition insertionPoint,
                        const AdjustmentNotes& notes);
+
+private:
+  // Declared in the order of building; the index refers to the dot spheres, so it
+  // goes first when the pass ends.
+  std::unique_ptr<CTab> _dictionary;
+  std::unique_ptr<DotSphManager> _dots;
+  std::unique_ptr<AtomPositions> _index;
 };
 
 #endif

@@ -18,6 +18,7 @@ namespace {
 
 void freshRun() {
   resetRunSettings();
+  DBfilename = "/dev/null";  // an empty het dictionary: no warning about a missing file
   Tally = TallyCounts{};
   ModelPass = ModelSelection{};
   ReturnCodeGlobal = 0;
