@@ -1,0 +1,78 @@
+// The dictionary generated at build time, read through the program's own reader.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "chem/CTab.h"
+
+namespace {
+
+const std::string kDict = std::string(HAPSEL_BUILD_DATADIR) + "/hapsel_wwPDB_het_dict.txt";
+
+class GeneratedDict : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!std::ifstream(kDict))
+      return;
+    testing::internal::CaptureStderr();
+    dict_ = new CTab(kDict, 1000);
+    indexErrors_ = new std::string(testing::internal::GetCapturedStderr());
+  }
+  static void TearDownTestSuite() {
+    delete dict_;
+    delete indexErrors_;
+    dict_ = nullptr;
+    indexErrors_ = nullptr;
+  }
+  void SetUp() override {
+    if (!dict_)
+      GTEST_SKIP() << "no generated dictionary at " << kDict;
+  }
+  static CTab* dict_;
+  static std::string* indexErrors_;
+};
+CTab* GeneratedDict::dict_ = nullptr;
+std::string* GeneratedDict::indexErrors_ = nullptr;
+
+TEST_F(GeneratedDict, IndexesWithoutErrors) {
+  EXPECT_EQ(*indexErrors_, "");
+  EXPECT_GT(dict_->numIndexed(), 10000u);
+}
+
+TEST_F(GeneratedDict, ConnectionCountsForNitrogenTyping) {
+  // Free amino acids: the backbone N carries three bonds, so it is no acceptor.
+  EXPECT_EQ(dict_->numConn("ALA", " N"), 3);
+  EXPECT_EQ(dict_->numConn("PRO", " N"), 3);
+  // Histidine's ring nitrogens: each bonded to two carbons and one hydrogen.
+  EXPECT_EQ(dict_->numConn("HIS", " ND1"), 3);
+  // A pyridine-like ring N of adenine has two bonds.
+  EXPECT_EQ(dict_->numConn(" DA", " N1"), 2);
+  EXPECT_EQ(dict_->numConn(" ZN", "ZN"), 0);
+  EXPECT_NE(dict_->findTable(" ZN"), nullptr);
+  EXPECT_EQ(dict_->findTable("ZN"), nullptr);
+}
+
+TEST_F(GeneratedDict, LigandsGetAPlanForEveryHydrogen) {
+  for (const char* res : {"NAG", "SAH", "HEM", "ATP"}) {
+    SCOPED_TRACE(res);
+    ResConn* t = dict_->findTable(res);
+    ASSERT_NE(t, nullptr);
+    // Names of 4 characters starting with H draw element warnings; only errors matter.
+    testing::internal::CaptureStderr();
+    std::vector<atomPlacementPlan> plans = t->genHplans(res);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("ERROR"), std::string::npos) << err;
+    // In these ligands every hydrogen name starts with H (after the blank column).
+    size_t hydrogens = 0;
+    for (const auto& [name, atom] : t->atoms())
+      if (name[name[0] == ' ' ? 1 : 0] == 'H')
+        ++hydrogens;
+    EXPECT_EQ(plans.size(), hydrogens);
+    EXPECT_GT(plans.size(), 10u);
+    for (const atomPlacementPlan& p : plans)
+      EXPECT_NE(p.placementType(), 7) << p.name();  // every ligand hydrogen is placeable
+  }
+}
+
+}  // namespace
