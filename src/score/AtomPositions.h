@@ -103,6 +103,19 @@ public:
   // chain, residue number, insertion code, residue name, four blanks, altLoc.
   static std::string flipKey(const PDBrec& a);
 
+  // --- mover creation while hydrogens are built ------------------------------------
+  // Offers a hydrogen of a rotatable group: c1 carries it, c2 (bonded to c1)
+  // defines the rotation axis and c3 the reference of its dihedral angle.  The
+  // switches say which kinds of group may become rotors (OH/SH donors, NH3+,
+  // methyls).
+  void insertRot(const PDBrec& hydrogen, const PDBrec& c1, const PDBrec& c2,
+                 const PDBrec& c3, bool doOHSH, bool doNH3, bool doMethyl);
+  // Registers the flips of an Asn, Gln or His residue; returns the alternate
+  // conformation codes that got one (empty for a residue that cannot flip).
+  std::list<char> insertFlip(const ResBlk& rblk);
+  // Offers a newly built hydrogen to its residue's flips of the given codes.
+  void insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes);
+
   // --- metals and waters -------------------------------------------------------------
   // Records every metal atom of the residue (in atom-index order) as an excluded
   // point, newest first.
