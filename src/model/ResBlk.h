@@ -49,6 +49,9 @@ public:
   // Appends every record stored under exactly this key (list order for equal keys).
   void get(std::string_view key, std::list<PDBrec*>& out) const;
   bool contains(std::string_view key) const;
+  // Indexes one more record under key, after those already there (used for the
+  // neighbouring residues' atoms that hydrogen plans refer to, "- C" and "+ N").
+  void add(const std::string& key, PDBrec* rec) { _atomIndex.emplace(key, rec); }
 
   // All (key, record) pairs in key order.
   const AtomIndex& atomIndex() const { return _atomIndex; }
