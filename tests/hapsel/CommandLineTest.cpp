@@ -213,6 +213,31 @@ TEST_P(OptionRowTest, SetsItsSettingsAndReports) {
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, OptionRowTest, testing::ValuesIn(optionCases));
 
+// One letter short of each keyword's minimum: no row takes it, so it is reported
+// and leaves every setting at its initial value.
+class TooShortTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(TooShortTest, IsAnUnrecognizedFlag) {
+  Parsed p = parseFresh({GetParam(), "in.pdb"});
+  EXPECT_EQ(p.err, std::string("unrecognized flag, \"") + GetParam() + "\", ignored.\n");
+  EXPECT_EQ(p.input, "in.pdb");
+  EXPECT_TRUE(Verbose && KeepConnections && OKtoAdjust && !RemoveHydrogens && !StringInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, TooShortTest,
+    testing::Values("-STRIN", "-FLI", "-NOFLI", "-BUIL", "-NOBUIL", "-NOTIC", "-SHOWS", "-NO",
+                    "-NOROTME", "-NOAD", "-HI", "-O", "-NOO", "-OL", "-B", "-ALLMETHYL", "-ROTE",
+                    "-ADDNHATGA", "-ROTNH", "-NOROTNH", "-ROTEXO", "-SEGI", "-ONLT", "-ONLY",
+                    "-ALLAL", "-CHARG", "-NOHE", "-DEN", "-PE", "-RA", "-OC", "-HBRE", "-HBC",
+                    "-BAD", "-NONMETAL", "-METAL", "-GAPERRO", "-RE", "-FI", "-D", "-LIMI"));
+
+// A digit after an accepted abbreviation ends it, so -H2O is -Help followed by "2O".
+TEST(CommandLineDeathTest, DigitEndsAnAbbreviation) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(parseFresh({"-H2O", "in.pdb"}, false), testing::ExitedWithCode(1), "-NBonds#");
+}
+
 TEST(CommandLine, CanBeParsedRepeatedlyInOneProcess) {
   parseFresh({"-T", "-M3", "a.pdb"});
   EXPECT_TRUE(RemoveHydrogens);
