@@ -81,8 +81,9 @@ bool sameres(const PDBrec& a, const PDBrec& b);
 // name, with deuterium names read as hydrogen names (for atoms whose element is
 // hydrogen), and a few old or alternative names mapped to the usual ones: "1H"
 // and "2H" of an NH2 cap become "1HN" and "2HN", "2OXT" becomes " O", " NT"
-// becomes " N", and the ambiguous amide names " AD1", " AD2", " AE1", " AE2"
-// become " OD1", " ND2", " OE1", " NE2".  The record itself keeps its name.
+// becomes " N", and in Asn and Gln the ambiguous amide names " AD1", " AD2",
+// " AE1", " AE2" become " OD1", " ND2", " OE1", " NE2".  The record itself keeps
+// its name.
 std::string fixupAtomKey(const PDBrec& rec);
 
 // Peptide-bond test between two consecutive residues: true when the first

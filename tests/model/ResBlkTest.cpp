@@ -74,14 +74,30 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"2OXT", "ALA", " O"},
         KeyCase{" OXT", "ALA", " OXT"},
         KeyCase{" NT ", "GLY", " N"},
-        // Ambiguous amide atoms the input fix-up did not rename.
-        KeyCase{" AD1", "ASX", " OD1"},
-        KeyCase{" AD2", "ASX", " ND2"},
-        KeyCase{" AE1", "GLX", " OE1"},
-        KeyCase{" ae2", "GLX", " NE2"},
-        KeyCase{" AD3", "ASX", " AD3"},
-        // Renamed on input already, found under the same key.
-        KeyCase{" AD1", "ASN", " OD1"}));
+        // Ambiguous amide names are read as the amide atoms in Asn and Gln only.
+        KeyCase{" AD1", "ASN", " OD1"},  // renamed on input already
+        KeyCase{" AD1", "ASX", " AD1"},
+        KeyCase{" AE2", "GLX", " AE2"},
+        KeyCase{"HAD1", "HEM", "HAD1"},  // heme propionate hydrogen
+        KeyCase{"HAD2", "HEM", "HAD2"}));
+
+// Names the input fix-up does not catch (it renames exact amide names only):
+// the key still finds the amide atom.
+TEST(FixupAtomKeyRecord, AmideNamesOfAsnAndGlnAreReadAsOxygenAndNitrogen) {
+  struct Case {
+    const char* resName;
+    const char* name;
+    const char* key;
+  };
+  for (const Case& c : {Case{"ASN", " AD1", " OD1"}, Case{"ASN", " AD2", " ND2"},
+                        Case{"GLN", " AE1", " OE1"}, Case{"GLN", " ae2", " NE2"},
+                        Case{"GLN", " AE3", " AE3"},
+                        Case{"ASN", " AE1", " AE1"}}) {  // an E name is no Asn amide atom
+    PDBrec r = atomRec({.name = " CB ", .resName = c.resName});
+    r.atomname(c.name);
+    EXPECT_EQ(fixupAtomKey(r), c.key) << c.resName << " '" << c.name << "'";
+  }
+}
 
 TEST(FixupAtomKeyRecord, OnlyTheKeyChangesNotTheRecord) {
   PDBrec r = atomRec({.name = "2OXT", .resName = "ALA"});
@@ -222,6 +238,20 @@ TEST(ResBlkBuild, AmideAndDeuteriumNamesAreFoundUnderTheirHydrogenKeys) {
   EXPECT_EQ(namesUnder(blk, " OD1"), (std::vector<std::string>{" OD1 "}));
   EXPECT_EQ(namesUnder(blk, "HD21"), (std::vector<std::string>{"DD21 "}));
   EXPECT_EQ(namesUnder(blk, " H"), (std::vector<std::string>{" D "}));
+}
+
+TEST(ResBlkBuild, AddedRecordsGoAfterThoseUnderTheSameKey) {
+  PDBrecList records = makeList({atomLine({.name = " N  "}), atomLine({.name = " C  "}),
+                                 atomLine({.name = " N  ", .resSeq = 2})});
+  auto pos = records.begin();
+  ResBlk blk(records, pos);
+  PDBrec& nextN = **pos;
+  blk.add(" C", &nextN);
+  std::list<PDBrec*> c;
+  blk.get(" C", c);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_STREQ(c.front()->atomname(), " C");
+  EXPECT_EQ(c.back(), &nextN);
 }
 
 TEST(ResBlkBuild, NewRecordsGoAfterTheInsertPosition) {
