@@ -59,7 +59,7 @@ public:
                        const AdjustmentNotes& notes);
 
 private:
-  // Declared in the order of building; the index refers to the dot spheres, so it
+  // Declared in construction order; the index refers to the dot spheres, so it
   // goes first when the pass ends.
   std::unique_ptr<CTab> _dictionary;
   std::unique_ptr<DotSphManager> _dots;
