@@ -1,0 +1,48 @@
+// Building the hydrogens of one placement plan in one residue.
+//
+// If the residue already has the plan's hydrogen, each existing record is kept,
+// re-tested, optionally moved to the standard bond length and offered as a
+// rotatable group, or removed.  Otherwise one hydrogen is built for each
+// alternate conformation of the reference atoms, tested, inserted into the record
+// list right after the residue's records, registered in the atom position index
+// and offered to the mover registry.  The switches for OH/SH, His ring NH, NH3+
+// and methyl hydrogens and for the naming conventions take effect here.
+#ifndef HAPSEL_HAPSEL_HYDROGENBUILDER_H
+#define HAPSEL_HAPSEL_HYDROGENBUILDER_H
+
+#include <list>
+
+#include "chem/atomPlacementPlan.h"
+#include "hapsel/RecordList.h"
+#include "model/PDBrec.h"
+
+class AtomPositions;
+class ResBlk;
+
+// Annotation written on a newly built hydrogen, and on an existing one moved to
+// the standard bond length.
+inline constexpr const char* NewHydrogenNote = "new";
+inline constexpr const char* StandardizedHydrogenNote = "std";
+
+// Applies one plan to the residue block.  hasO2prime says whether the residue
+// has a ribose 2'-oxygen; flipCodes are the alternate conformation codes of the
+// residue's flips (empty when it has none).  Notes of rejected or fixed
+// hydrogens go to adjNotes; new hydrogens go into records after the block.
+void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
+                  AtomPositions& xyz, const std::list<char>& flipCodes,
+                  AdjustmentNotes& adjNotes, PDBrecList& records);
+
+// Fills c1, c2 and c3 with the records of the plan's first three reference atoms
+// that fit alternate-location code altCode (the same code, or a blank on either
+// side), and returns how many of the three were found.
+int findConnAtoms(const atomPlacementPlan& plan, const ResBlk& blk, char altCode, PDBrec& c1,
+                  PDBrec& c2, PDBrec& c3);
+
+// Moves the valid hydrogen h along its bond to each heavy record of its own
+// conformation (or of a blank one) so that the bond is dist long; gives it the
+// heavy atom's temperature factor when it has none, the annotation "std" and the
+// element e (unless h is to be ignored), and counts it as standardized once per
+// heavy record it was placed from.
+void stdBondLen(float dist, PDBrec& h, const std::list<PDBrec*>& heavy, const ElementInfo& e);
+
+#endif

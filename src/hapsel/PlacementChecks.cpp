@@ -1,0 +1,200 @@
+#include "hapsel/PlacementChecks.h"
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "chem/StdResXtraInfo.h"
+#include "model/ResBlk.h"
+#include "score/AltConf.h"
+#include "score/AtomPositions.h"
+#include "toolclasses/RunSettings.h"
+
+namespace {
+
+double covR(const PDBrec& r) { return r.elem().covalentRadius(); }
+double expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
+
+float maxCovalentRadius() { return ElementInfo::StdElemTbl().maxCovalentRadius(); }
+
+float phosphorusCovalentRadius() {
+  const ElementInfo* p = ElementInfo::StdElemTbl().element("P");
+  return p ? p->covalentRadius() : 0.0f;
+}
+
+// Two atoms are bonded when their distance lies within the sum of their covalent
+// radii, less a margin below and plus 0.25 A above.
+bool bonded(const PDBrec& x, const PDBrec& y, double margin) {
+  const double sum = covR(x) + covR(y);
+  const double d = distance2(x.loc(), y.loc());
+  return sum - margin <= d && d <= sum + 0.25;
+}
+
+// The atoms within bonding reach of heavy: beyond its covalent radius, within
+// its radius plus the largest covalent radius of any element.
+std::list<PDBrec*> bondingShell(const AtomPositions& xyz, const PDBrec& heavy) {
+  return xyz.neighbors(heavy.loc(), covR(heavy) + 0.1,
+                       covR(heavy) + maxCovalentRadius() + 0.25);
+}
+
+// Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide
+// oxygen may coordinate a metal.
+bool isAmideResidue(const PDBrec& r) {
+  const std::string probe = ":" + std::string(r.resname()) + ":";
+  return std::strstr(":ASN:asn:GLN:gln:ASX:asx:GLX:glx:", probe.c_str()) != nullptr;
+}
+
+bool inAminoAcid(const PDBrec& r) {
+  return StdResXtraInfo::table().isA(r.resname(), "AminoAcid");
+}
+
+// An overlap this small is close enough to the cut-off that the user may want to
+// hear about it.
+void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char* advice) {
+  std::cerr << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
+            << overlap << "A\n"
+            << advice << "-METALBump or -NONMETALBump." << std::endl;
+}
+
+// An NH3+ or OH/SH heavy atom (not carbon) that already has two heavy-atom
+// bonds has no room for this hydrogen.  An amine nitrogen with two bonds (NH2R)
+// still takes its hydrogens unless one of them lands on a bonded atom.
+// Returns false when h must go.
+bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
+                        const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  std::list<PDBrec*> bondedAtoms;
+  for (PDBrec* nb : bondingShell(xyz, heavy)) {
+    if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
+    if (nb->elem().isHydrogen() || nb->isWater()) continue;
+    if (!bonded(*nb, heavy, 0.55)) continue;
+    bondedAtoms.push_back(nb);
+    if (bondedAtoms.size() < 2) continue;
+
+    if (!plan.hasFeature(NH3)) return false;
+
+    bool tooClose = false;
+    for (PDBrec* b : bondedAtoms) {
+      const double lim = NonMetalBumpBias + expR(*b);
+      const double d = distance2(h.loc(), b->loc());
+      if (d < lim) {
+        tooClose = true;
+        if (lim - d < 0.02) {
+          warnBorderline(h, *b, lim - d,
+                         "        if warning inappropriate, adjust the cuttoffs using ");
+        }
+      }
+    }
+    if (tooClose) {
+      recordSkipInfo(true, adjNotes, h, heavy, bondedAtoms, "(NH2R)");
+      return false;
+    }
+  }
+  return true;
+}
+
+// An amide whose oxygen (third) is bonded to a metal: its hydrogens stay, but
+// flipping it would break the coordination, so the group is fixed.
+void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositions& xyz,
+                         bool& fixed, AdjustmentNotes& adjNotes) {
+  for (PDBrec* nb : bondingShell(xyz, third)) {
+    if (!interactingConfs(third, *nb, DoOnlyAltA)) continue;
+    if (!nb->elem().isMetallic() || !bonded(*nb, third, 0.65)) continue;
+    recordSkipInfo(false, adjNotes, h, third, {nb}, "(metal ligand)");
+    fixed = true;
+  }
+}
+
+// A polar hydrogen that overlaps an atom bonded to its own heavy atom (a
+// coordinated metal, or a heavy atom of another residue) cannot be there.
+// Returns false when h must go.
+bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
+                    const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  const bool ownResidueIsAminoAcid = inAminoAcid(h);
+  for (PDBrec* nb : bondingShell(xyz, heavy)) {
+    if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
+    if (sameres(h, *nb) && ownResidueIsAminoAcid) continue;
+    if (nb->elem().isHydrogen() || nb->isWater()) continue;
+    if (!interactingConfs(h, *nb, DoOnlyAltA) || !bonded(*nb, heavy, 0.65)) continue;
+
+    const bool metal = nb->elem().isMetallic();
+    const double lim = expR(*nb) + (metal ? MetalBumpBias : NonMetalBumpBias);
+    const double d = distance2(h.loc(), nb->loc());
+    if (d >= lim) continue;
+
+    if (lim - d < 0.02) {
+      warnBorderline(h, *nb, lim - d, "        you may need to adjust using ");
+    }
+    const char* why = plan.hasFeature(ROT_OH) ? "(short bond)" : "(H bumps)";
+    if (metal && isAmideResidue(h) && heavy.elem().atomicNumber() == 7) {
+      std::cerr << "WARNING:" << h.recName() << " coordinates " << nb->recName()
+                << " (should consider flipping)" << std::endl;
+    }
+    recordSkipInfo(true, adjNotes, h, heavy, {nb}, why);
+    return false;
+  }
+  return true;
+}
+
+// A terminal hydroxyl oxygen bonded to phosphorus is a phosphate ester oxygen.
+bool bondedToPhosphorus(const PDBrec& heavy, const AtomPositions& xyz) {
+  const double pR = phosphorusCovalentRadius();
+  for (PDBrec* nb : xyz.neighbors(heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
+    if (interactingConfs(heavy, *nb, DoOnlyAltA) && nb->elem().atomicNumber() == 15) return true;
+  }
+  return false;
+}
+
+bool isTerminalSugarOxygen(const char* name) {
+  return std::strcmp(name, " O3'") == 0 || std::strcmp(name, " O3*") == 0 ||
+         std::strcmp(name, " O5'") == 0 || std::strcmp(name, " O5*") == 0;
+}
+
+}  // namespace
+
+bool okToPlaceHydHere(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
+                      const PDBrec& third, const AtomPositions& xyz, bool& fixed,
+                      AdjustmentNotes& adjNotes) {
+  if (plan.hasFeature(ROT_OH | NH3) && heavy.elem().atomicNumber() != 6) {
+    if (!passesCrowdingTest(h, plan, heavy, xyz, adjNotes)) return false;
+  }
+  if (plan.hasFeature(POLAR_NH)) {
+    if (isAmideResidue(h)) fixAmideMetalLigand(h, third, xyz, fixed, adjNotes);
+    if (!fixed && !passesBumpTest(h, plan, heavy, xyz, adjNotes)) return false;
+  }
+  if (plan.hasFeature(END_OH) && bondedToPhosphorus(heavy, xyz)) return false;
+  return true;
+}
+
+void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
+                    const PDBrec& heavy, const std::list<PDBrec*>& causes, const char* why) {
+  // Atoms of the heavy atom's own amino acid are its ordinary neighbours, not news.
+  std::list<PDBrec*> named;
+  const bool heavyInAminoAcid = inAminoAcid(heavy);
+  for (PDBrec* c : causes) {
+    if (heavyInAminoAcid && sameres(heavy, *c)) continue;
+    named.push_back(c);
+  }
+
+  std::string causeText;
+  if (named.empty()) {
+    causeText = " cyclic :";
+  } else {
+    causeText = named.front()->recName() + (named.size() == 1 ? ":" : ":...");
+  }
+
+  if (isTerminalSugarOxygen(heavy.atomname())) {
+    for (PDBrec* c : named) {
+      if (std::strcmp(c->elementLabel(), " P") == 0) return;
+    }
+  }
+
+  adjNotes.push_back(std::string(skipped ? "USER  MOD NoAdj-H:" : "USER  MOD NoAdj  :") +
+                     h.recName() + ":" + heavy.recName() + ":" + causeText + why);
+
+  if (Verbose) {
+    std::cerr << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
+              << " bonds";
+    for (PDBrec* c : named) std::cerr << "-" << c->recName();
+    std::cerr << " " << why << std::endl;
+  }
+}

@@ -1,0 +1,251 @@
+#include "hapsel/ResidueWalk.h"
+
+#include <cctype>
+#include <cmath>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "chem/CTab.h"
+#include "chem/StdResH.h"
+#include "chem/StdResXtraInfo.h"
+#include "hapsel/HydrogenBuilder.h"
+#include "model/ResBlk.h"
+#include "score/AtomPositions.h"
+#include "toolclasses/RunSettings.h"
+
+namespace {
+
+// Where a residue stands in its chain, seen from the residue before it.
+enum NTermKind : int {
+  TRUE_N_TERMINUS = 0,  // no bonded predecessor, numbered like a chain start
+  BONDED = 1,           // peptide-bonded to the residue before
+  CHAIN_BREAK = 2       // no bonded predecessor, numbered like the middle of a chain
+};
+
+const ElementInfo& stdElement(const char* key) {
+  return *ElementInfo::StdElemTbl().element(key);
+}
+
+std::string upperCase(const char* s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+const HydrogenPlanTable& planTable() { return StdResH::HydPlanTbl(); }
+const StdResXtraInfo& residueAttributes() { return StdResXtraInfo::table(); }
+
+// The plans chosen for one residue, in build order.  The het dictionary's plans
+// are generated per residue, so they are kept here while the residue is built.
+struct PlanSelection {
+  std::vector<const atomPlacementPlan*> plans;
+  std::vector<atomPlacementPlan> hetPlans;
+
+  void addEntry(const StdResH& entry) {
+    for (const atomPlacementPlan& p : entry.plans()) plans.push_back(&p);
+  }
+  // A generic group applies unless it excludes the residue (no amide H on Pro,
+  // no alpha H on Gly).
+  void addGroup(const char* group, const std::string& resName) {
+    const StdResH* entry = planTable().get(group);
+    if (entry && !entry->exclude(resName)) addEntry(*entry);
+  }
+  void addHetPlans(std::vector<atomPlacementPlan> generated) {
+    hetPlans = std::move(generated);
+    for (const atomPlacementPlan& p : hetPlans) plans.push_back(&p);
+  }
+};
+
+// Makes the neighbours' atoms that backbone plans refer to visible in the
+// residue: the previous residue's carbonyl carbon as "- C", the next residue's
+// amide nitrogen as "+ N".
+void addNeighbourKeys(const ResBlk* prev, ResBlk& cur, const ResBlk* next) {
+  if (prev) {
+    std::list<PDBrec*> c;
+    prev->get(" C", c);
+    for (PDBrec* r : c) cur.add("- C", r);
+  }
+  if (next) {
+    std::list<PDBrec*> n;
+    next->get(" N", n);
+    for (PDBrec* r : n) cur.add("+ N", r);
+  }
+}
+
+int nTerminalKind(const ResBlk* prev, const ResBlk& cur) {
+  if (prev) return BONDED;
+  return cur.firstRec().resno() > MinNTermResNo ? CHAIN_BREAK : TRUE_N_TERMINUS;
+}
+
+// The backbone plans of an amino acid: the amide H when bonded to the residue
+// before; NH3+ (or the proline NH2+) at a true chain start; at a chain break
+// nothing, or a single amide H when asked for, with the nitrogen then counted as
+// an acceptor.  Then the alpha H.
+void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name, ResBlk& cur) {
+  const char* terminalGroup = name.find("PRO") != std::string::npos ? "nt-pro" : "nt-amide";
+  if (kind == BONDED) {
+    sel.addGroup("amide", name);
+  } else if (kind == TRUE_N_TERMINUS) {
+    sel.addGroup(terminalGroup, name);
+  } else {
+    if (StandardizeRHBondLengths) {
+      findAndStandardize(terminalGroup, name, cur);
+      findAndStandardize("amide", name, cur);
+    }
+    std::list<PDBrec*> n;
+    cur.get(" N", n);
+    for (PDBrec* r : n) r->elem(stdElement("Nacc"));
+    if (NeutralTermini) sel.addGroup("break-amide", name);
+  }
+  sel.addGroup("alpha", name);
+}
+
+// The residue's own plans: the built-in entry of that name, else the plans the
+// het dictionary gives (with a warning when it does not know the residue).
+void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name) {
+  if (const StdResH* entry = planTable().get(name)) {
+    sel.addEntry(*entry);
+    return;
+  }
+  if (!ProcessConnHydOnHets) return;
+  if (ResConn* conn = dict.findTable(name)) {
+    sel.addHetPlans(conn->genHplans(name));
+  } else {
+    std::cerr << "*WARNING*: Res \"" << name
+              << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
+  }
+}
+
+}  // namespace
+
+void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  std::list<PDBrec*> waters;
+  std::unique_ptr<ResBlk> prev, cur, next;
+
+  PDBrecList::iterator pos = records.begin();
+  while (pos != records.end()) {
+    next = std::make_unique<ResBlk>(records, pos);
+    fixupHeavyAtomElementType(*next, dict);
+    if (cur && cur->hasAtoms()) {
+      const bool toNext = isConnected(cur.get(), next.get());
+      const bool fromPrev = isConnected(prev.get(), cur.get());
+      analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), toNext ? next.get() : nullptr,
+                 xyz, waters, adjNotes, records);
+    }
+    prev = std::move(cur);
+    cur = std::move(next);
+  }
+  if (cur && cur->hasAtoms()) {
+    const bool fromPrev = isConnected(prev.get(), cur.get());
+    analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), nullptr, xyz, waters, adjNotes,
+               records);
+  }
+  prev.reset();
+  cur.reset();
+
+  xyz.generateWaterPhantomHs(waters);
+}
+
+void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records) {
+  if (!cur || !cur->hasAtoms()) return;
+
+  addNeighbourKeys(prev, *cur, next);
+  const int kind = nTerminalKind(prev, *cur);
+  const PDBrec& first = cur->firstRec();
+  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
+
+  if (name == "HOH") noteWaterInfo(*cur, waters);
+
+  std::list<char> flipCodes;
+  if (DemandFlipAllHNQs) flipCodes = xyz.insertFlip(*cur);
+
+  if (first.elem().isMetallic()) xyz.manageMetals(*cur);
+
+  PlanSelection sel;
+  if (residueAttributes().isA(name, "AminoAcid")) selectAminoAcidPlans(sel, kind, name, *cur);
+  if (residueAttributes().isA(name, "NucleicAcid")) {
+    sel.addGroup("ribose phosphate backbone", name);
+  }
+  // A ribose (RNA) rather than a deoxyribose (DNA) sugar.
+  const bool hasO2prime = cur->contains(" O2*") || cur->contains(" O2'");
+
+  selectResiduePlans(sel, dict, name);
+
+  for (const atomPlacementPlan* plan : sel.plans) {
+    genHydrogens(*plan, *cur, hasO2prime, xyz, flipCodes, adjNotes, records);
+  }
+}
+
+void fixupHeavyAtomElementType(ResBlk& blk, CTab& dict) {
+  const StdResXtraInfo& attrs = residueAttributes();
+  for (const auto& [key, rec] : blk) {
+    if (rec->elem().isIgnored()) continue;
+    const std::string resName = rec->resname();
+    const int attr = attrs.getInfo(resName, key);
+    switch (rec->elem().atomicNumber()) {
+      case 7: {
+        // A nitrogen with one or two bonds has a lone pair to accept with.
+        bool acceptor = (attr & StdResXtraInfo::RING_ACCEPTOR) != 0;
+        if (!acceptor) {
+          const int bonds = dict.numConn(resName, key);
+          acceptor = bonds == 1 || bonds == 2;
+        }
+        if (acceptor) rec->elem(stdElement("Nacc"));
+        break;
+      }
+      case 6:
+        if (attr & StdResXtraInfo::AROMATIC_ATOM) {
+          rec->elem(stdElement("Car"));
+        } else if ((key == " C" && attrs.isA(resName, "AminoAcid")) ||
+                   (attr & StdResXtraInfo::CARBONYL_C)) {
+          rec->elem(stdElement("C=O"));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void noteWaterInfo(ResBlk& blk, std::list<PDBrec*>& waters) {
+  // Conformations whose hydrogens the input gives (and that are kept) need no
+  // phantoms.
+  std::string hydrogenConfs;
+  if (SaveOHetcHydrogens) {
+    for (const auto& [key, rec] : blk) {
+      if (key.size() < 2) continue;
+      const bool hName = (key[0] == ' ' || key[0] == '1' || key[0] == '2') &&
+                         (key[1] == 'H' || key[1] == 'D');
+      if (!hName || std::fabs(static_cast<float>(rec->occupancy())) < WaterOCCcutoff) continue;
+      if (hydrogenConfs.size() < 10 && hydrogenConfs.find(rec->alt()) == std::string::npos) {
+        hydrogenConfs.push_back(rec->alt());
+      }
+    }
+  }
+  for (const auto& [key, rec] : blk) {
+    if (std::fabs(static_cast<float>(rec->occupancy())) < WaterOCCcutoff ||
+        static_cast<float>(rec->tempFactor()) >= WaterBcutoff) {
+      rec->elem(stdElement("ignore"));  // too uncertain to take part in contacts
+    } else if (key.size() >= 2 && key[0] == ' ' && key[1] == 'O' &&
+               hydrogenConfs.find(rec->alt()) == std::string::npos) {
+      waters.push_back(rec);
+    }
+  }
+}
+
+void findAndStandardize(const char* group, const std::string& resName, ResBlk& blk) {
+  const StdResH* entry = planTable().get(group);
+  if (!entry || entry->exclude(resName)) return;
+  for (const atomPlacementPlan& plan : entry->plans()) {
+    std::list<PDBrec*> heavy;
+    blk.get(plan.conn(0), heavy);
+    if (heavy.empty()) continue;
+    std::list<PDBrec*> hs;
+    blk.get(plan.name(), hs);
+    for (PDBrec* h : hs) {
+      if (h->valid()) stdBondLen(plan.distance(), *h, heavy, plan.element());
+    }
+  }
+}

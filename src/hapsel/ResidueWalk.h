@@ -1,0 +1,49 @@
+// The residue walk of hydrogen building.
+//
+// hapselList walks the record list residue by residue, keeping the previous,
+// current and next residue blocks.  Each residue sees its neighbours only when
+// they are peptide-bonded to it, so chain starts and chain breaks are told apart
+// from the middle of a chain.  For each residue the walk corrects the atom types
+// of some heavy atoms, chooses the hydrogen placement plans that apply (the
+// built-in plans of standard residues, the het dictionary's for other residues,
+// and the backbone groups that depend on the neighbours) and builds them; it
+// hands metals and water oxygens to the atom position index, and finally puts
+// phantom hydrogens on the waters for scoring.
+#ifndef HAPSEL_HAPSEL_RESIDUEWALK_H
+#define HAPSEL_HAPSEL_RESIDUEWALK_H
+
+#include <list>
+#include <string>
+
+#include "hapsel/RecordList.h"
+#include "model/PDBrec.h"
+
+class AtomPositions;
+class CTab;
+class ResBlk;
+
+// Builds or standardizes the hydrogens of every residue of records, registering
+// new hydrogens and adjustable groups in xyz and notes in adjNotes.
+void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes);
+
+// Chooses and applies the hydrogen plans of residue cur.  prev and next are its
+// neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need
+// phantom hydrogens are appended to waters.
+void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records);
+
+// Refines the atom types of heavy atoms from residue attributes and the het
+// dictionary: ring and other acceptor nitrogens become "Nacc", aromatic carbons
+// "Car", carbonyl carbons "C=O".
+void fixupHeavyAtomElementType(ResBlk& blk, CTab& dict);
+
+// Water atoms of low occupancy or high temperature factor are set to be ignored;
+// the others' oxygens are listed in waters for phantom hydrogens, unless the
+// input already gives the water's hydrogens (and they are kept).
+void noteWaterInfo(ResBlk& blk, std::list<PDBrec*>& waters);
+
+// Moves the hydrogens the residue already has for plan group `group` to the
+// standard bond length (used for the terminal groups at a chain break).
+void findAndStandardize(const char* group, const std::string& resName, ResBlk& blk);
+
+#endif
