@@ -52,12 +52,12 @@ void renameAlternativeNames(std::string& key, const char* resName) {
     key = " O";
   } else if (key == " NT") {
     key = " N";
-  } else if (key.size() >= 4 && key[1] == 'A' &&
-             ((key[2] == 'D' && std::strcmp(resName, "ASN") == 0) ||
-              (key[2] == 'E' && std::strcmp(resName, "GLN") == 0))) {
-    // Ambiguous amide atom of Asn (AD1, AD2) or Gln (AE1, AE2): ending in 1 it
-    // is the oxygen, in 2 the nitrogen.  The residue must be Asn or Gln: heme
-    // and other het groups have hydrogens such as HAD1 that are not amide atoms.
+  } else if (key.size() >= 4 && key[0] == ' ' && key[1] == 'A' &&
+             (key[2] == 'D' || key[2] == 'E')) {
+    // Ambiguous amide atom of an Asn (AD1, AD2) or Gln (AE1, AE2), whatever the
+    // residue is called (ASX and GLX too): ending in 1 it is the oxygen, in 2 the
+    // nitrogen.  Only heavy-atom names, which start with a blank, are meant:
+    // heme and other het groups have hydrogens such as HAD1 that are no amide atoms.
     if (key[3] == '1') {
       key[1] = 'O';
     } else if (key[3] == '2') {

@@ -74,10 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"2OXT", "ALA", " O"},
         KeyCase{" OXT", "ALA", " OXT"},
         KeyCase{" NT ", "GLY", " N"},
-        // Ambiguous amide names are read as the amide atoms in Asn and Gln only.
+        // Ambiguous amide heavy-atom names are read as the amide atoms; hydrogen
+        // names that happen to look alike are not.
         KeyCase{" AD1", "ASN", " OD1"},  // renamed on input already
-        KeyCase{" AD1", "ASX", " AD1"},
-        KeyCase{" AE2", "GLX", " AE2"},
+        KeyCase{" AD1", "ASX", " OD1"},
+        KeyCase{" AE2", "GLX", " NE2"},
         KeyCase{"HAD1", "HEM", "HAD1"},  // heme propionate hydrogen
         KeyCase{"HAD2", "HEM", "HAD2"}));
 
@@ -92,7 +93,7 @@ TEST(FixupAtomKeyRecord, AmideNamesOfAsnAndGlnAreReadAsOxygenAndNitrogen) {
   for (const Case& c : {Case{"ASN", " AD1", " OD1"}, Case{"ASN", " AD2", " ND2"},
                         Case{"GLN", " AE1", " OE1"}, Case{"GLN", " ae2", " NE2"},
                         Case{"GLN", " AE3", " AE3"},
-                        Case{"ASN", " AE1", " AE1"}}) {  // an E name is no Asn amide atom
+                        Case{"ASN", " AE1", " OE1"}}) {  // the name, not the residue, decides
     PDBrec r = atomRec({.name = " CB ", .resName = c.resName});
     r.atomname(c.name);
     EXPECT_EQ(fixupAtomKey(r), c.key) << c.resName << " '" << c.name << "'";
