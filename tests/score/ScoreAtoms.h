@@ -21,7 +21,7 @@ struct TestAtom {
   const char* name = " C";    // as stored: leading blank kept, no trailing blanks
   const char* resName = "ALA";
   int resSeq = 1;
-  Point3d xyz;
+  Point3d xyz = Point3d();
   const char* type = "C";     // key of the atom type in the standard table
   char altLoc = ' ';
   const char* chain = " A";
