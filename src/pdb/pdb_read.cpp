@@ -364,8 +364,14 @@ int PDB::readFields(const char* line) {
 void PDB::becomeUnknown(const char* line) {
   initialize_everything();
   _type = UNKNOWN;
-  // The line is kept for output, cut or padded to exactly 80 columns.
-  std::snprintf(unknown.rawText, sizeof unknown.rawText, "%-80.80s", line);
+  // The line is kept for output, cut or padded to exactly 80 columns.  The carriage
+  // return of a CR LF line end is the end of the line, as for every other layout; a
+  // carriage return inside the line is kept like any other character.
+  std::size_t length = std::strlen(line);
+  if (length > 0 && line[length - 1] == '\n') --length;
+  if (length > 0 && line[length - 1] == '\r') --length;
+  const int shown = static_cast<int>(length < 80 ? length : 80);
+  std::snprintf(unknown.rawText, sizeof unknown.rawText, "%-80.*s", shown, line);
 }
 
 void PDB::parse(const char* line) {

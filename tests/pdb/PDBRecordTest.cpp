@@ -492,6 +492,9 @@ TEST_F(RecordValue, CarriageReturnEndsTheLineForEveryLayout) {
   EXPECT_DOUBLE_EQ(s.atom.occupancy, 1.0);  // the occupancy field starts past the end
   EXPECT_STREQ(PDB("END\r").chars(), "END");
   EXPECT_STREQ(PDB("TITLE     SOMETHING\r").chars(), "TITLE     SOMETHING");
+  EXPECT_STREQ(PDB("\r").chars(), " ");
+  // Inside an uninterpreted line a carriage return is just a character.
+  EXPECT_STREQ(PDB("TITLE a\rb").chars(), "TITLE a\rb");
 }
 
 TEST_F(RecordValue, UninterpretableLinesAreCutAt80Columns) {
