@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "chem/CTab.h"
+#include "hapsel/ResidueWalk.h"
 #include "score/AtomPositions.h"
 #include "score/DotSph.h"
 #include "toolclasses/RunSettings.h"
@@ -22,8 +23,8 @@ PassStages::~PassStages() = default;
 
 void PassStages::registerAtom(PDBrec& atom) { _index->put(&atom); }
 
-void PassStages::buildHydrogens(PDBrecList& /*records*/, AdjustmentNotes& /*notes*/) {
-  // Not yet wired: hapselList(dictionary, records, index, notes).
+void PassStages::buildHydrogens(PDBrecList& records, AdjustmentNotes& notes) {
+  hapselList(*_dictionary, records, *_index, notes);
 }
 
 int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
