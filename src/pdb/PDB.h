@@ -24,13 +24,18 @@
 //
 // Making a record from scratch:
 //     PDB h(PDB::ATOM);   // cleared record of that kind (ATOM gets occupancy 1.0)
-//     std::strcpy(h.atom.name, " H  ");
+//     std::strcpy(h.atom.name, " HA");   // stored without trailing blanks, as read
 //
 // Field conventions: text fields keep the leading blanks of their columns and lose
 // their trailing blanks (a right-justified serial "    1" is stored as five characters).
-// Atom serial numbers and residue numbers are Hybrid-36 text (see hybrid_36_c.h); chain
-// identifiers are two characters wide; atom-like records carry a free annotation in
-// columns 82 to 91.
+// Atom serial numbers and residue numbers are Hybrid-36 text (see hybrid_36_c.h; decode
+// `resSeq` with width 4 and `serial` with width 5); chain identifiers are two
+// characters wide; atom-like records carry a free annotation in columns 82 to 91.
+// Values too wide for their output columns are written as a field of `*`.
+//
+// Records are fixed-size values without heap storage; copies compare equal with
+// byteCmp.  The USER sub-record versions (pdbrunInputVersion, pdbrunOutputVersion)
+// and the line buffer of chars() are process-wide: the codec is single-threaded.
 #ifndef HAPSEL_PDB_PDB_H
 #define HAPSEL_PDB_PDB_H
 
