@@ -31,6 +31,11 @@
 
 #include "model/AtomDescr.h"
 #include "model/PDBrec.h"
+// The free functions of contact scoring, used together with the index.
+#include "score/AltConf.h"
+#include "score/BondedList.h"
+#include "score/ContactGeometry.h"
+#include "score/Neighbors.h"
 #include "score/BumperPoint.h"
 #include "score/DotSph.h"
 #include "score/DotsForAtom.h"

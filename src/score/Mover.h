@@ -63,7 +63,7 @@ public:
   virtual std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) = 0;
   // Rotors: turn the hydrogens to this dihedral (degrees).
   virtual void setHydAngle(double newAng, AtomPositions& xyz) = 0;
-  virtual int numOrientations(SearchStrategy ss) const = 0;
+  virtual int numOrientations(SearchStrategy ss) = 0;
   // Flips: keep only the unflipped (doFlip false) or flipped half.
   virtual void limitOrientations(bool doFlip, SearchStrategy ss) = 0;
   // Moves the atoms into that orientation; false when it cannot be set.

@@ -24,7 +24,7 @@ public:
   int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
   std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
   void setHydAngle(double, AtomPositions&) override {}
-  int numOrientations(SearchStrategy) const override { return 1; }
+  int numOrientations(SearchStrategy) override { return 1; }
   void limitOrientations(bool, SearchStrategy) override {}
   bool setOrientation(int, AtomPositions&, SearchStrategy) override { return true; }
   bool isDefaultO(int, SearchStrategy) const override { return true; }
