@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One value handed to the writer, tagged with its type.  Characters travel as int.
 struct PrintArg {
@@ -29,6 +30,13 @@ struct PrintArg {
 
   PrintArg() = default;
   PrintArg(int v) : kind(INT), i(v) {}
+  // Wider integers are clamped to 32 bits; a clamped value shows as an overflow fill
+  // in any field narrower than ten columns.
+  PrintArg(long v) : kind(INT), i(clamp(v)) {}
+  PrintArg(long long v) : kind(INT), i(clamp(v)) {}
+  PrintArg(unsigned v) : kind(INT), i(clamp(static_cast<long long>(v))) {}
+  PrintArg(unsigned long v) : kind(INT), i(clampUnsigned(v)) {}
+  PrintArg(unsigned long long v) : kind(INT), i(clampUnsigned(v)) {}
   PrintArg(char v) : kind(INT), i(static_cast<unsigned char>(v)) {}
   PrintArg(double v) : kind(REAL), d(v) {}
   PrintArg(const char* v) : kind(TEXT), s(v) {}
@@ -37,6 +45,16 @@ struct PrintArg {
   PrintArg(const char (&v)[N]) : kind(TEXT), s(v) {}
   template <std::size_t N>
   PrintArg(char (&v)[N]) : kind(TEXT), s(v) {}
+  // The text must outlive the call (a temporary lives until the end of the statement).
+  PrintArg(const std::string& v) : kind(TEXT), s(v.c_str()) {}
+
+private:
+  static int32_t clamp(long long v) {
+    return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v));
+  }
+  static int32_t clampUnsigned(unsigned long long v) {
+    return v > static_cast<unsigned long long>(INT32_MAX) ? INT32_MAX : static_cast<int32_t>(v);
+  }
 };
 
 #endif

@@ -117,3 +117,15 @@ TEST(Writer, FormatEndingInsideAConversion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Writer, AcceptsEveryIntegerTypeAndStrings) {
+  char buf[64];
+  const std::string name = "CA";
+  PDB::sprintf(buf, "%3d|%3d|%3d|%-4s|%d", 7L, 8u, static_cast<std::size_t>(9), name,
+               5000000000LL);
+  EXPECT_STREQ(buf, "  7|  8|  9|CA  |2147483647");
+}
+
+}  // namespace
