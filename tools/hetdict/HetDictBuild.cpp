@@ -1,9 +1,11 @@
 #include "hetdict/HetDictBuild.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "hetdict/ComponentReader.h"
 #include "hetdict/FreeMolecule.h"
@@ -39,6 +41,25 @@ std::vector<fs::path> cifFilesBelow(const std::string& dir, std::error_code& ec)
   return files;
 }
 
+// Parses the files on several threads; results come back in the order of the files,
+// so what is built from them does not depend on the scheduling.
+std::vector<ReadResult> readAll(const std::vector<fs::path>& files) {
+  std::vector<ReadResult> results(files.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < files.size(); i = next++)
+      results[i] = readComponentFile(files[i].string());
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < n; ++t)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads)
+    t.join();
+  return results;
+}
+
 }  // namespace
 
 void HetDictBuild::add(ChemComponent comp, int rank) {
@@ -65,8 +86,10 @@ bool HetDictBuild::addMonomerLibrary(const std::string& dir) {
     report_.unreadable.push_back(dir + ": " + ec.message());
     return false;
   }
-  for (const fs::path& file : files) {
-    ReadResult r = readComponentFile(file.string());
+  std::vector<ReadResult> results = readAll(files);
+  for (size_t f = 0; f < files.size(); ++f) {
+    const fs::path& file = files[f];
+    ReadResult& r = results[f];
     if (!r.ok) {
       report_.unreadable.push_back(file.string() + ": " + r.error);
       continue;
