@@ -57,15 +57,25 @@ bool UseSEGIDtoChainMap;
 std::string DBfilename;
 std::string OFile;
 
-std::string defaultDictionaryPath(const char* fileName) {
-  std::string installed = std::string(HAPSEL_INSTALL_DATADIR) + "/" + fileName;
+namespace {
+bool fileExists(const std::string& path) {
   struct stat st;
-  if (stat(installed.c_str(), &st) == 0)
+  return stat(path.c_str(), &st) == 0;
+}
+}  // namespace
+
+std::string dictionaryDirectory() {
+  const std::string installed = HAPSEL_INSTALL_DATADIR;
+  if (fileExists(installed + "/" + NewHetDictName))
     return installed;
-  std::string built = std::string(HAPSEL_BUILD_DATADIR) + "/" + fileName;
-  if (stat(built.c_str(), &st) == 0)
+  const std::string built = HAPSEL_BUILD_DATADIR;
+  if (fileExists(built + "/" + NewHetDictName))
     return built;
   return installed;
+}
+
+std::string defaultDictionaryPath(const char* fileName) {
+  return dictionaryDirectory() + "/" + fileName;
 }
 
 std::string installedDataDirectory() { return HAPSEL_INSTALL_DATADIR; }

@@ -61,8 +61,14 @@ extern std::string OFile;       // path of the orientation-fixing file (-FIX)
 inline constexpr const char* NewHetDictName = "hapsel_wwPDB_het_dict.txt";
 inline constexpr const char* OldHetDictName = "hapsel_het_dict.txt";
 
-// The compiled-in path of a dictionary file: the installed data directory when the
-// file is there, otherwise the build tree's data directory (a binary run uninstalled).
+// The compiled-in directory of the dictionaries: the installed data directory when
+// the generated dictionary is there, otherwise the build tree's data directory when
+// it is there (a binary run uninstalled), otherwise the installed one.  Both
+// dictionaries are looked for in this one directory, so -OLDpdb switches the file
+// name and keeps the directory.
+std::string dictionaryDirectory();
+
+// The compiled-in path of a dictionary file: its name in dictionaryDirectory().
 std::string defaultDictionaryPath(const char* fileName);
 
 // The installed data directory (dictionaries and the README), fixed at build time.

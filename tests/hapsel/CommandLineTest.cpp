@@ -96,10 +96,13 @@ const OptionCase optionCases[] = {
     {"-NOOH", {"-NOOH", "in.pdb"}, "in.pdb", [] { EXPECT_FALSE(SaveOHetcHydrogens); }, ""},
     {"-Xplor", {"-X", "in.pdb"}, "in.pdb",
      [] { EXPECT_TRUE(UseXplorNames); EXPECT_FALSE(UseOldNames); }, ""},
-    {"-OLDpdb switches dictionary", {"-OLD", "in.pdb"}, "in.pdb",
+    // The old-format file is looked for beside the generated dictionary, even when
+    // only the build tree holds that one.
+    {"-OLDpdb switches dictionary, same directory", {"-OLD", "in.pdb"}, "in.pdb",
      [] {
        EXPECT_TRUE(UseOldNames);
-       EXPECT_EQ(DBfilename, defaultDictionaryPath(OldHetDictName));
+       const std::string fresh = defaultDictionaryPath(NewHetDictName);
+       EXPECT_EQ(DBfilename, fresh.substr(0, fresh.rfind('/') + 1) + OldHetDictName);
      },
      ""},
     {"-OLDpdb then -DB uses the -DB file", {"-OLDpdb", "-DB", "x.txt", "in.pdb"}, "in.pdb",
