@@ -155,6 +155,10 @@ void inputRecords(std::istream& in, PDBrecList& records) {
   bool active = true;  // inside the wanted model or outside any model
   PDB rec;
   while (readPDBrecord(in, rec)) {
+    // Every line becomes a record, with its element looked up, before the model
+    // selection decides on it: an atom name that cannot be typed is reported
+    // wherever it stands in the file, in every pass.
+    auto r = std::make_unique<PDBrec>(rec);
     bool keep = false;
     switch (rec.type()) {
       case PDB::ATOM:
@@ -179,8 +183,7 @@ void inputRecords(std::istream& in, PDBrecList& records) {
         break;
     }
     if (!keep)
-      continue;
-    auto r = std::make_unique<PDBrec>(rec);
+      continue;  // discarded records are freed at once
     if (r->isAtom()) {
       if (r->hasFlag(PDBrec::NAME_MODIFIED))
         ++Tally._ambigNamesMarked;

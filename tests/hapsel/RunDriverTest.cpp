@@ -153,6 +153,19 @@ TEST(InputRecords, FirstPassTakesTheNumberOfTheFirstModel) {
   EXPECT_TRUE(ModelPass.anotherFollows);
 }
 
+// Every line is typed before model selection, so an atom name whose element cannot
+// be told is reported even inside a model this pass skips.
+TEST(InputRecords, AtomsOfSkippedModelsAreTypedToo) {
+  freshRun();
+  Verbose = false;
+  const std::string text = "MODEL        1\n" + atomLine("ATOM", 1, " N", "GLY", 1.0, " N") +
+                           "\nENDMDL\nMODEL        2\n" +
+                           atomLine("HETATM", 1, " QQ1", "XYZ", 2.0, "  ") + "\nENDMDL\n";
+  Read r = readInput(text);
+  EXPECT_EQ(outline(r.kept), (Outline{"MODEL 1", "ATOM 1.000", "ENDMDL"}));
+  EXPECT_NE(r.err.find("WARNING: atom  QQ1 from XYZ"), std::string::npos) << r.err;
+}
+
 TEST(InputRecords, ConnectionsDroppedOnRequestMasterAlways) {
   freshRun();
   KeepConnections = false;
