@@ -59,12 +59,16 @@ void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char
 // An NH3+ or OH/SH heavy atom (not carbon) that already has two heavy-atom
 // bonds has no room for this hydrogen.  An amine nitrogen with two bonds (NH2R)
 // still takes its hydrogens unless one of them lands on a bonded atom.
+// Atoms of another conformation than h's are not its bonds: a hydroxyl oxygen
+// whose carbon has two conformations is not bonded to two carbons.
 // Returns false when h must go.
 bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
                         const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
   std::list<PDBrec*> bondedAtoms;
   for (PDBrec* nb : bondingShell(xyz, heavy)) {
-    if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
+    if (!interactingConfs(heavy, *nb, DoOnlyAltA) || !interactingConfs(h, *nb, DoOnlyAltA)) {
+      continue;
+    }
     if (nb->elem().isHydrogen() || nb->isWater()) continue;
     if (!bonded(*nb, heavy, 0.55)) continue;
     bondedAtoms.push_back(nb);
