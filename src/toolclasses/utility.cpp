@@ -26,6 +26,9 @@ std::size_t windowEnd(const char* s, int start, int maxChars) {
 // the loops always end.
 constexpr double LargeAngle = 1.0e6;
 
+// Exponents of real numbers are held below this (see parseReal).
+constexpr int MaxExponent = 100000;
+
 }  // namespace
 
 int compArgStr(const char* arg, const char* keyword, int minLength) {
@@ -84,7 +87,9 @@ double parseReal(const char* s, int start, int maxChars, double defaultValue) {
         expSign = true;
         if (c == '-') expBase = 0.1;
       } else if (isDigit(c)) {
-        exponent = exponent * 10 + (c - '0');
+        // Past a few hundred the power is already 0 or infinite, so a longer
+        // exponent is held at a cap instead of overflowing.
+        if (exponent < MaxExponent) exponent = exponent * 10 + (c - '0');
         expDigit = true;
       } else {
         break;

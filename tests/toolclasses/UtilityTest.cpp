@@ -136,6 +136,9 @@ TEST(ParseRealTest, DiffersFromCorrectlyRoundedConversion) {
 TEST(ParseRealTest, HugeExponentsSaturate) {
   EXPECT_TRUE(std::isinf(parseReal("1e99999999", 0, 10, 0)));
   EXPECT_EQ(parseReal("1e-9999999", 0, 10, 0), 0.0);
+  // Exponents with more digits than an int holds.
+  EXPECT_TRUE(std::isinf(parseReal("2e999999999999999999", 0, 40, 0)));
+  EXPECT_EQ(parseReal("2e-999999999999999999", 0, 40, 0), 0.0);
 }
 
 TEST(ParseRealTest, NullTextOrNegativeStartGivesZero) {
