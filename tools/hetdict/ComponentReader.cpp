@@ -14,6 +14,10 @@ namespace cif = gemmi::cif;
 namespace hetdict {
 namespace {
 
+// Texts larger than this (a whole chemical component dictionary rather than one
+// library file) are parsed one data block at a time to bound memory.
+constexpr size_t LargeText = 32u << 20;
+
 std::string trimmed(const std::string& s) {
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string::npos)
@@ -170,41 +174,83 @@ private:
   std::map<std::string, std::string> groups_;
 };
 
+// Parses the text one data block at a time and hands each block to the collector as
+// soon as it is parsed, so that a large dictionary is never held as one document.
+// Returns the number of blocks the grammar rejected; sets `parsed` to the number of
+// blocks accepted.
+size_t collectBlockByBlock(const std::string& text, const std::string& sourceName,
+                           const std::vector<size_t>& starts, ComponentCollector& collector,
+                           size_t& parsed) {
+  size_t bad = 0;
+  parsed = 0;
+  std::string ignored;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+    std::vector<cif::Block> blocks;
+    if (!parse(text.data() + starts[i], end - starts[i], sourceName, blocks, ignored)) {
+      ++bad;
+      continue;
+    }
+    for (cif::Block& b : blocks)
+      collector.addBlock(b);
+    parsed += blocks.size();
+  }
+  return bad;
+}
+
 }  // namespace
 
 ReadResult readComponentText(const std::string& text, const std::string& sourceName) {
   ReadResult result;
-  std::vector<cif::Block> blocks;
-  std::string error;
-  if (!parse(text.data(), text.size(), sourceName, blocks, error)) {
-    std::vector<size_t> starts = dataBlockStarts(text);
-    std::string ignored;
-    if (!starts.empty() && starts[0] > 0 &&
-        parse(text.data() + starts[0], text.size() - starts[0], sourceName, blocks, ignored)) {
-      result.note = "read from its first data_ line (" + error + ")";
-    } else {
-      // Block by block: keep every block the grammar accepts.
-      size_t bad = 0;
-      for (size_t i = 0; i < starts.size(); ++i) {
-        size_t end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-        if (!parse(text.data() + starts[i], end - starts[i], sourceName, blocks, ignored))
-          ++bad;
-      }
-      if (blocks.empty()) {
-        result.error = error;
-        return result;
-      }
-      result.note = "read block by block, " + std::to_string(bad) + " of " +
-                    std::to_string(starts.size()) + " data blocks unreadable (" + error + ")";
-    }
-  }
   try {
     ComponentCollector collector;
-    for (cif::Block& b : blocks)
-      collector.addBlock(b);
+    if (text.size() > LargeText) {
+      // A whole chemical component dictionary: read block by block from the start.
+      std::vector<size_t> starts = dataBlockStarts(text);
+      size_t parsed = 0;
+      size_t bad = collectBlockByBlock(text, sourceName, starts, collector, parsed);
+      if (parsed == 0) {
+        result.error = "no readable data block";
+        return result;
+      }
+      if (bad > 0)
+        result.note = std::to_string(bad) + " of " + std::to_string(starts.size()) +
+                      " data blocks unreadable";
+      result.components = collector.take();
+      result.ok = true;
+      return result;
+    }
+    std::vector<cif::Block> blocks;
+    std::string error;
+    if (parse(text.data(), text.size(), sourceName, blocks, error)) {
+      for (cif::Block& b : blocks)
+        collector.addBlock(b);
+    } else {
+      std::vector<size_t> starts = dataBlockStarts(text);
+      std::string ignored;
+      if (!starts.empty() && starts[0] > 0 &&
+          parse(text.data() + starts[0], text.size() - starts[0], sourceName, blocks,
+                ignored)) {
+        result.note = "read from its first data_ line (" + error + ")";
+        for (cif::Block& b : blocks)
+          collector.addBlock(b);
+      } else {
+        // Block by block: keep every block the grammar accepts.
+        size_t parsed = 0;
+        size_t bad = collectBlockByBlock(text, sourceName, starts, collector, parsed);
+        if (parsed == 0) {
+          result.error = error;
+          return result;
+        }
+        result.note = "read block by block, " + std::to_string(bad) + " of " +
+                      std::to_string(starts.size()) + " data blocks unreadable (" + error +
+                      ")";
+      }
+    }
     result.components = collector.take();
   } catch (const std::exception& e) {
     result.error = firstLine(e.what());
+    result.components.clear();
     return result;
   }
   result.ok = true;

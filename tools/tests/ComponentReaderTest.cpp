@@ -85,6 +85,32 @@ TEST(ComponentReader, ComponentDictionaryStyleBlocks) {
   EXPECT_TRUE(r.components[1].bonds.empty());
 }
 
+// A whole chemical component dictionary (tens of megabytes) is read one block at a
+// time; a broken block costs only its own component.
+TEST(ComponentReader, LargeDictionaryReadBlockByBlock) {
+  std::string text;
+  const int blocks = 130000;
+  for (int i = 0; i < blocks; ++i) {
+    std::string id = "C" + std::to_string(i);
+    text += "data_" + id + "\n_chem_comp.id " + id +
+            "\nloop_\n_chem_comp_atom.comp_id\n_chem_comp_atom.atom_id\n"
+            "_chem_comp_atom.type_symbol\n" +
+            id + " C1 C\n" + id + " O1 O\n" + id + " HO1 H\n" +
+            "loop_\n_chem_comp_bond.comp_id\n_chem_comp_bond.atom_id_1\n"
+            "_chem_comp_bond.atom_id_2\n" +
+            id + " C1 O1\n" + id + " O1 HO1\n";
+    if (i == 7)
+      text += "loop_\n_broken.a\n_broken.b\nx\n";  // a loop with a missing value
+  }
+  ASSERT_GT(text.size(), 32u << 20);
+  ReadResult r = readComponentText(text, "large");
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.note, "1 of 130000 data blocks unreadable");
+  ASSERT_EQ(r.components.size(), static_cast<size_t>(blocks - 1));
+  EXPECT_EQ(r.components[7].id, "C8");
+  EXPECT_EQ(r.components.back().bonds.size(), 2u);
+}
+
 TEST(ComponentReader, MissingFile) {
   ReadResult r = readComponentFile(HAPSEL_TOOLS_TEST_DATA "/no-such-file.cif");
   EXPECT_FALSE(r.ok);
