@@ -130,19 +130,27 @@ void printTail(const std::string& path, int lines) {
   for (const std::string& l : tail) std::printf("      | %s\n", l.c_str());
 }
 
-// Hydrogens added, from the last summary line ("USER  MOD ... H: found=..., add=N, ...")
-// of an output; the summaries of later models include the counts of earlier ones.
-long addedHydrogens(const std::string& outputPath) {
+// Hydrogens found in the input and added, from the last summary line of an output
+// ("USER  MOD ... H: found=F, std=S, add=A, ..."); the summary of each model
+// includes the counts of the models before it.  -1 when there is no such line.
+struct HydrogenCounts {
+  long found = -1;
+  long added = -1;
+};
+
+HydrogenCounts hydrogenCounts(const std::string& outputPath) {
   std::ifstream in(outputPath);
   std::string line;
-  long added = -1;
+  HydrogenCounts counts;
   while (std::getline(in, line)) {
-    if (line.compare(0, 10, "USER  MOD ") != 0 || line.find(" H: found=") == std::string::npos)
-      continue;
-    const std::size_t at = line.find("add=");
-    if (at != std::string::npos) added = std::atol(line.c_str() + at + 4);
+    if (line.compare(0, 10, "USER  MOD ") != 0) continue;
+    const std::size_t found = line.find(" H: found=");
+    const std::size_t added = line.find(", add=");
+    if (found == std::string::npos || added == std::string::npos) continue;
+    counts.found = std::atol(line.c_str() + found + 10);
+    counts.added = std::atol(line.c_str() + added + 6);
   }
-  return added;
+  return counts;
 }
 
 // Whether a -Trim output is the input unchanged after its one summary line (the input
@@ -203,17 +211,17 @@ bool reportFailure(const char* mode, const Subject& s, const Series& series,
 
 void printHeader(int reps) {
   std::printf("\nwall time: median and best of %d runs each; peak memory: largest run\n\n", reps);
-  std::printf("%-22s %7s %6s | %9s %7s | %11s %7s | %6s | %8s %12s | %7s\n", "structure", "atoms",
-              "models", "-Trim s", "best", "-NOADJust s", "best", "ratio", "-Trim MB",
-              "-NOADJust MB", "H added");
+  std::printf("%-22s %7s %6s | %9s %7s | %11s %7s | %6s | %8s %12s | %7s %7s\n", "structure",
+              "atoms", "models", "-Trim s", "best", "-NOADJust s", "best", "ratio", "-Trim MB",
+              "-NOADJust MB", "H found", "added");
 }
 
-void printRow(const Subject& s, const Measurement& m, long added) {
+void printRow(const Subject& s, const Measurement& m, const HydrogenCounts& h) {
   const double ratio = m.addH.medianWall() / m.trim.medianWall();
-  std::printf("%-22s %7ld %6d | %9.3f %7.3f | %11.3f %7.3f | %6.2f | %8.1f %12.1f | %7ld\n",
+  std::printf("%-22s %7ld %6d | %9.3f %7.3f | %11.3f %7.3f | %6.2f | %8.1f %12.1f | %7ld %7ld\n",
               s.label.c_str(), s.atoms, s.models, m.trim.medianWall(), m.trim.bestWall(),
               m.addH.medianWall(), m.addH.bestWall(), ratio, megabytes(m.trim.peakKiB()),
-              megabytes(m.addH.peakKiB()), added);
+              megabytes(m.addH.peakKiB()), h.found, h.added);
   std::fflush(stdout);
 }
 
@@ -288,7 +296,7 @@ int main(int argc, char** argv) {
   for (const Subject& s : subjects) {
     results.push_back(measure(opt, s, dir));
     const Measurement& m = results.back();
-    printRow(s, m, addedHydrogens(dir + "/addh.pdb"));
+    printRow(s, m, hydrogenCounts(dir + "/addh.pdb"));
     broken |= reportFailure("-Trim", s, m.trim, dir + "/trim.err");
     broken |= reportFailure("-NOADJust", s, m.addH, dir + "/addh.err");
     if (s.memoryTarget && m.trim.firstFailure() == nullptr) {
