@@ -29,7 +29,12 @@ const HydrogenPlanTable& StdResH::HydPlanTbl() {
   return *TheHydPlanTbl;
 }
 
-const StdResXtraInfo& StdResH::ResXtraInfo() { return StdResXtraInfo::table(); }
+const StdResXtraInfo* StdResH::TheResXtraInfo = nullptr;
+
+const StdResXtraInfo& StdResH::ResXtraInfo() {
+  if (!TheResXtraInfo) TheResXtraInfo = &StdResXtraInfo::table();
+  return *TheResXtraInfo;
+}
 
 void HydrogenPlanTable::insertStdResH(const std::string& name, const std::string& exceptions,
                                       const addPlan_args* args) {

@@ -51,8 +51,10 @@ public:
   static const HydrogenPlanTable& HydPlanTbl();
   static HydrogenPlanTable* TheHydPlanTbl;
 
-  // The process-wide residue attribute table.
+  // The process-wide residue attribute table, kept in TheResXtraInfo from the
+  // first call on.
   static const StdResXtraInfo& ResXtraInfo();
+  static const StdResXtraInfo* TheResXtraInfo;
 
 private:
   std::string _name;

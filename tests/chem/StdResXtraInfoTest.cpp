@@ -1,6 +1,8 @@
 // Tests of the residue attribute table: residue classes and atom attribute bits.
 #include "chem/StdResXtraInfo.h"
 
+#include "chem/StdResH.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -152,6 +154,9 @@ TEST(StdResXtraInfo, LongAndEmptyNamesAnswerZero) {
 
 TEST(StdResXtraInfo, IsOneProcessWideInstance) {
   EXPECT_EQ(&StdResXtraInfo::table(), &StdResXtraInfo::table());
+  // The plan table's accessor hands out the same table and keeps it.
+  EXPECT_EQ(&StdResH::ResXtraInfo(), &StdResXtraInfo::table());
+  EXPECT_EQ(StdResH::TheResXtraInfo, &StdResXtraInfo::table());
 }
 
 }  // namespace
