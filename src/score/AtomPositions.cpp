@@ -56,6 +56,9 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   const LocBlk newKey(r.loc());
   if (oldKey.sameCell(newKey)) return;
 
+  // The new handle is made first: r may itself be one of the grid's handles (a
+  // caller holding an atom found by a neighbour query), which the loop deletes.
+  PDBrec* moved = new PDBrec(r);
   auto range = _xyzBlocks.equal_range(oldKey);
   for (auto it = range.first; it != range.second;) {
     PDBrec* entry = it->second;
@@ -66,7 +69,7 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
       ++it;
     }
   }
-  _xyzBlocks.emplace(newKey, new PDBrec(r));
+  _xyzBlocks.emplace(newKey, moved);
 }
 
 std::list<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,

@@ -140,6 +140,25 @@ TEST(Reposition, AcrossCellsMovesTheEntryToTheNewCell) {
   EXPECT_TRUE(found.front()->sameBody(*a));
 }
 
+TEST(Reposition, AcceptsTheGridsOwnHandleOfTheAtom) {
+  // A caller may move an atom through the handle a neighbour query returned,
+  // which is the very grid entry that repositioning replaces.
+  TestModel m;
+  PDBrec* a = m.add({.name = " C1", .xyz = {0.5, 0.5, 0.5}});
+  const auto found = m.index.neighbors(Point3d(0.5, 0.5, 0.5), 0.0, 0.1);
+  ASSERT_EQ(found.size(), 1u);
+  PDBrec* gridHandle = found.front();
+  const Point3d before = gridHandle->loc();
+  gridHandle->loc(Point3d(0.5, 4.0, 0.5));
+  m.index.reposition(before, *gridHandle);
+
+  const auto& grid = m.index.atomGrid();
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid.begin()->first.y(), 1.0);
+  EXPECT_TRUE(grid.begin()->second->sameBody(*a));
+  EXPECT_EQ(a->useCount(), 2);
+}
+
 TEST(Put, GridHandlesShareTheRecordBody) {
   TestModel m;
   PDBrec* a = m.add({.name = " C1", .xyz = {0.5, 0.5, 0.5}});
