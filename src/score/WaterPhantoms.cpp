@@ -112,8 +112,9 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
       h.elem(phantomElement());
       h.elementLabel(" H");
       h.chargeLabel("  ");
-      // Just above the cutoff, so that the scorer always takes the phantom.
-      h.occupancy(static_cast<float>(_occCutoff + 0.01));
+      // Just above the cutoff, so that the scorer always takes the phantom; the
+      // sum is formed in single precision, like the cutoff itself.
+      h.occupancy(_occCutoff + 0.01f);
       h.tempFactor(99.99f);
       h.annotation("dummy atom");
       h.loc(oLoc + (t.loc - oLoc).scaled(phantomBondLength(t.gap)));

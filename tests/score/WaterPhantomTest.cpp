@@ -43,12 +43,27 @@ TEST(WaterPhantoms, CarbonylOxygenAt2_7GetsAPhantomAt0_9) {
   EXPECT_STREQ(h.chain(), " W");
   EXPECT_STREQ(h.elementLabel(), " H");
   EXPECT_STREQ(h.annotation(), "dummy atom");
-  EXPECT_FLOAT_EQ(static_cast<float>(h.occupancy()), 0.01f + 0.01f);
-  EXPECT_FLOAT_EQ(static_cast<float>(h.tempFactor()), 99.99f);
+  EXPECT_EQ(h.occupancy(), static_cast<double>(0.01f + 0.01f));
+  EXPECT_EQ(h.tempFactor(), static_cast<double>(99.99f));
   EXPECT_TRUE(h.valid());
   // Only in the grid: the records (what is written out) are unchanged.
   EXPECT_EQ(m.records.size(), 2u);
   EXPECT_EQ(h.useCount(), 1);
+}
+
+TEST(WaterPhantoms, OccupancyIsTheCutoffPlus0_01InSinglePrecision) {
+  // For a cutoff of 0.00013 the single-precision sum differs from the double
+  // sum rounded to single precision.
+  ScoreSettings settings;
+  settings.occCutoff = 0.00013f;
+  ASSERT_NE(settings.occCutoff + 0.01f, static_cast<float>(settings.occCutoff + 0.01));
+  TestModel m(settings);
+  PDBrec* o = m.add(Water);
+  m.add({.name = " O", .resSeq = 5, .xyz = {2.7, 0, 0}, .type = "O"});
+  m.index.generateWaterPhantomHs({o});
+  const auto ph = phantoms(m.index);
+  ASSERT_EQ(ph.size(), 1u);
+  EXPECT_EQ(ph[0]->occupancy(), static_cast<double>(settings.occCutoff + 0.01f));
 }
 
 TEST(WaterPhantoms, NoPhantomWithoutOverlap) {
