@@ -34,10 +34,10 @@ protected:
     return dotLoc + dotDir * (radius - depth) + side;
   }
   TestModel::Score score(const PDBrec& a, const std::list<PDBrec*>& exclude = {},
-                         bool onlyBumps = false) {
+                         bool onlyBumps = false, float probe = -1.0f) {
     m.index.setAtomsToScore(&subset);
     m.index.turnOnDotSubsetHook();
-    TestModel::Score s = m.score(a, exclude, onlyBumps);
+    TestModel::Score s = m.score(a, exclude, onlyBumps, probe);
     m.index.turnOffDotSubsetHook();
     m.index.setAtomsToScore(nullptr);
     return s;
@@ -153,6 +153,54 @@ TEST_F(OneDotScore, BondedAtomOfAnotherConformationHidesNothing) {
   m.add({.name = " C", .resSeq = 2, .xyz = inside(1.75, 0.3), .type = "C"});
   EXPECT_NEAR(score(*c, {otherConf}).total * Density, -1.5, 1e-6);
 }
+
+// With a probe, the gap of a dot is measured from the probe centre, which lies
+// the probe radius beyond the dot: a neighbour whose surface is still apart from
+// the scored atom's counts as a mild clash when the probe centre is inside it,
+// and as a contact when the probe centre is outside it.
+struct ProbeCase {
+  const char* what;
+  double angle;      // degrees between the dot's direction and the way to the neighbour
+  double probeGap;   // from the probe centre to the neighbour's surface
+  double total;      // per dot
+  double bump;
+};
+
+const ProbeCase ProbeCases[] = {
+    // Along the line of centres: centres 3.7 apart, surfaces 0.2 apart, but the
+    // probe centre is 0.05 inside: (-0.05) * (-0.5) * (-10).
+    {"straight on", 0.0, -0.05, -0.25, -0.25},
+    // Off to the side the probe centre stays 0.1 outside: exp(-(0.1 / 0.25)^2).
+    {"sideways", 40.0, 0.1, 0.8521437889662113, 0.0},
+};
+
+class ProbeDot : public OneDotScore, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(ProbeDot, GapIsMeasuredFromTheProbeCentre) {
+  const ProbeCase& c = GetParam();
+  constexpr float Probe = 0.25f;
+  PDBrec* a = scored({.name = " C", .xyz = {0.3, 0.2, 0.1}, .type = "C"});
+  const Point3d probeCentre = a->loc() + dotDir * (1.75 + Probe);
+  // A unit vector at right angles to the dot's direction.
+  Point3d side = Point3d(dotDir.y(), -dotDir.x(), 0.0);
+  if (side.length() < 0.5) side = Point3d(0.0, dotDir.z(), -dotDir.y());
+  side = side.normal();
+  const double t = c.angle * M_PI / 180.0;
+  const Point3d way = dotDir * std::cos(t) + side * std::sin(t);
+  m.add({.name = " C", .resSeq = 2, .xyz = probeCentre + way * (1.75 + c.probeGap), .type = "C"});
+  const auto s = score(*a, {}, false, Probe);
+  EXPECT_NEAR(s.total * Density, c.total, 1e-6);
+  EXPECT_NEAR(s.bump * Density, c.bump, 1e-5);
+  EXPECT_EQ(s.hb, 0.0f);
+  EXPECT_FALSE(s.badBump);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeDot, ::testing::ValuesIn(ProbeCases),
+                         [](const auto& info) {
+                           std::string n = info.param.what;
+                           for (char& ch : n) if (!isalnum((unsigned char)ch)) ch = '_';
+                           return n;
+                         });
 
 // Two candidates at exactly the same gap: an acceptor of opposite charge (a
 // hydrogen bond) and one of like charge (a clash).  The one met first in
