@@ -13,7 +13,7 @@
 namespace {
 
 double covR(const PDBrec& r) { return r.elem().covalentRadius(); }
-double expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
+float expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
 
 float maxCovalentRadius() { return ElementInfo::StdElemTbl().maxCovalentRadius(); }
 
@@ -78,7 +78,8 @@ bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PD
 
     bool tooClose = false;
     for (PDBrec* b : bondedAtoms) {
-      const double lim = NonMetalBumpBias + expR(*b);
+      // The allowance is a single-precision sum, like the radii and biases.
+      const float lim = NonMetalBumpBias + expR(*b);
       const double d = distance2(h.loc(), b->loc());
       if (d < lim) {
         tooClose = true;
@@ -121,7 +122,7 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
     if (!interactingConfs(h, *nb, DoOnlyAltA) || !bonded(*nb, heavy, 0.65)) continue;
 
     const bool metal = nb->elem().isMetallic();
-    const double lim = expR(*nb) + (metal ? MetalBumpBias : NonMetalBumpBias);
+    const float lim = expR(*nb) + (metal ? MetalBumpBias : NonMetalBumpBias);
     const double d = distance2(h.loc(), nb->loc());
     if (d >= lim) continue;
 
