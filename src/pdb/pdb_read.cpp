@@ -265,10 +265,21 @@ int readUserVersion6(const char* line, PDB& r) {
   }
 }
 
-// The free-format reads of the older layouts go through the standard conversion.
-// They count as parsed only when every field was found; a partial read would leave
-// fields undefined, so such a line is kept as a plain USER record instead.
-int standardScan(int found, int expected) { return found == expected ? found : -1; }
+// The free-format reads of the older layouts go through the standard conversion,
+// whose result is taken as it comes: EOF (-1) when the line ends before the first
+// field, which makes the line a plain USER record, and otherwise the number of
+// fields found.  The record was cleared before the read, so fields that were not
+// found are zero, as for a fixed-column line that ends early.
+int standardScan(int found) { return found; }
+
+// The name word of CNAME, COLOR, GFX COLOR and GFX FONT must fit its field; a longer
+// one cannot be stored, and the line is kept whole as a plain USER record instead.
+// `measure` is the layout's prefix followed by "%n%*s%n".
+bool nameWordFits(const char* line, const char* measure, int maxLength) {
+  int start = -1, end = -1;
+  std::sscanf(line, measure, &start, &end);
+  return end < 0 || end - start <= maxLength;
+}
 
 // Removes one pair of enclosing double quotes and trailing whitespace from a label.
 void unquoteLabel(char* text) {
@@ -298,7 +309,7 @@ int readUserVersion5(const char* line, PDB& r) {
     }
     case PDB::USER_BGCOLOR: {
       double* c = r.userBgcolor.rgb;
-      return standardScan(std::sscanf(line, "USER  BGCOLOR %lf %lf %lf", &c[0], &c[1], &c[2]), 3);
+      return standardScan(std::sscanf(line, "USER  BGCOLOR %lf %lf %lf", &c[0], &c[1], &c[2]));
     }
     case PDB::USER_ANGLE: {
       auto& a = r.userAngle;
@@ -314,32 +325,36 @@ int readUserVersion5(const char* line, PDB& r) {
     case PDB::USER_CNAME:
     case PDB::USER_COLOR: {
       auto& c = r.userColor;
-      const char* format = r.type() == PDB::USER_CNAME ? "USER  CNAME %38s %lf %lf %lf"
-                                                       : "USER  COLOR %38s %lf %lf %lf";
-      return standardScan(std::sscanf(line, format, c.name, &c.rgb[0], &c.rgb[1], &c.rgb[2]), 4);
+      const bool cname = r.type() == PDB::USER_CNAME;
+      const char* format = cname ? "USER  CNAME %38s %lf %lf %lf" : "USER  COLOR %38s %lf %lf %lf";
+      if (!nameWordFits(line, cname ? "USER  CNAME %n%*s%n" : "USER  COLOR %n%*s%n", 38))
+        return -1;
+      return standardScan(std::sscanf(line, format, c.name, &c.rgb[0], &c.rgb[1], &c.rgb[2]));
     }
     case PDB::USER_RADIUS: return PDB::sscanf(line, "%12  %7f", &r.userValue.value);
     case PDB::USER_OBJECT:
     case PDB::USER_ENDOBJ: return PDB::sscanf(line, "%12  %3d", &r.userObject.model);
     case PDB::USER_CHAIN:
       return standardScan(
-          std::sscanf(line, "USER  CHAIN %d %d", &r.userChain.first, &r.userChain.second), 2);
+          std::sscanf(line, "USER  CHAIN %d %d", &r.userChain.first, &r.userChain.second));
     case PDB::USER_GFX_COLOR: {
       auto& c = r.userColor;
+      if (!nameWordFits(line, "USER  GFX COLOR %n%*s%n", 38)) return -1;
       return standardScan(std::sscanf(line, "USER  GFX COLOR %38s %lf %lf %lf", c.name, &c.rgb[0],
-                                      &c.rgb[1], &c.rgb[2]),
-                          4);
+                                      &c.rgb[1], &c.rgb[2]));
     }
     case PDB::USER_GFX_FONT:
+      if (!nameWordFits(line, "USER  GFX FONT %n%*s%n", 53)) return -1;
       return standardScan(
-          std::sscanf(line, "USER  GFX FONT %53s %d", r.userGfxFont.name, &r.userGfxFont.size), 2);
+          std::sscanf(line, "USER  GFX FONT %53s %d", r.userGfxFont.name, &r.userGfxFont.size));
     case PDB::USER_GFX_LABEL: {
       auto& g = r.userGfxLabel;
-      // The label is written in double quotes, 24 characters at most.
+      // The label is written in double quotes, 24 characters at most.  The quotes are
+      // taken off on reading, so that a label read and written again keeps one pair
+      // of them instead of gaining another on every pass.
       int n = standardScan(std::sscanf(line, "USER  GFX LABEL %lf %lf %lf %26[^\r\n]", &g.xyz[0],
-                                       &g.xyz[1], &g.xyz[2], g.text),
-                           4);
-      if (n > 0) unquoteLabel(g.text);
+                                       &g.xyz[1], &g.xyz[2], g.text));
+      if (n >= 4) unquoteLabel(g.text);
       return n;
     }
     case PDB::USER_GFX_MOVE:

@@ -220,8 +220,6 @@ TEST_F(UserVersion5, PdbrunSwitchesBothDirectionsAndEveryLayoutRoundTrips) {
       {"USER  GFX POINT     1.000     2.000     3.000", PDB::USER_GFX_POINT},
       // After the switch a MARK line is a plain USER record.
       {"USER  MARK   12 CA", PDB::USER},
-      // A free-format line with a field missing is kept whole as a plain USER record.
-      {"USER  CNAME orange 1.000", PDB::USER},
   };
   for (const auto& c : lines) {
     PDB rec(c.line);
@@ -249,6 +247,49 @@ TEST_F(UserVersion5, FieldsOfTheFreeFormatLayouts) {
   PDB big(longName.c_str());
   EXPECT_EQ(big.type(), PDB::USER);
   EXPECT_EQ(std::string(big.chars()), longName);
+}
+
+// The free-format layouts take what the standard conversion finds: fields after the
+// first missing one stay zero, as on a fixed-column line that ends early; only a line
+// that ends before the first field, or a name too long for its field, is a plain USER
+// line.
+TEST_F(UserVersion5, FreeFormatLinesWithFieldsMissing) {
+  const struct {
+    const char* line;
+    PDB::RecordType type;
+    const char* written;
+  } cases[] = {
+      {"USER  CNAME orange 1.000", PDB::USER_CNAME, "USER  CNAME orange 1.000 0.000 0.000"},
+      {"USER  COLOR blue", PDB::USER_COLOR, "USER  COLOR blue 0.000 0.000 0.000"},
+      {"USER  CHAIN 5 x", PDB::USER_CHAIN, "USER  CHAIN 5 0"},
+      {"USER  CHAIN x", PDB::USER_CHAIN, "USER  CHAIN 0 0"},
+      {"USER  CHAIN ", PDB::USER, "USER  CHAIN"},
+      {"USER  BGCOLOR 0.5", PDB::USER_BGCOLOR, "USER  BGCOLOR   0.500   0.000   0.000"},
+      {"USER  GFX FONT Times", PDB::USER_GFX_FONT, "USER  GFX FONT Times 0"},
+      {"USER  GFX LABEL 1 2 3", PDB::USER_GFX_LABEL,
+       "USER  GFX LABEL     1.000     2.000     3.000 \"\""},
+      {"USER  GFX COLOR ", PDB::USER, "USER  GFX COLOR"},
+  };
+  PDB::pdbrunInputVersion = 5;
+  PDB::pdbrunOutputVersion = 5;
+  for (const auto& c : cases) {
+    PDB rec(c.line);
+    EXPECT_EQ(rec.type(), c.type) << c.line;
+    EXPECT_STREQ(rec.chars(), c.written) << c.line;
+  }
+  // Names longer than their fields keep the line whole.
+  for (const char* prefix : {"USER  GFX COLOR ", "USER  COLOR ", "USER  GFX FONT "}) {
+    std::string line = prefix + std::string(54, 'q') + " 1 2 3";
+    PDB rec(line.c_str());
+    EXPECT_EQ(rec.type(), PDB::USER) << line;
+    EXPECT_EQ(std::string(rec.chars()), line);
+  }
+  // A name that just fits is read.
+  std::string fits = "USER  GFX FONT " + std::string(53, 'q') + " 12";
+  PDB font(fits.c_str());
+  ASSERT_EQ(font.type(), PDB::USER_GFX_FONT);
+  EXPECT_EQ(font.userGfxFont.size, 12);
+  EXPECT_EQ(std::string(font.chars()), fits);
 }
 
 TEST_F(UserVersion5, SubRecordsMissingInTheOutputVersionWriteAnEmptyLine) {
