@@ -54,10 +54,12 @@ std::string partnerKey(const PDBrec& b, bool ring) {
 
 // The distance from O at which the phantom sits: a full bond, or shorter so that
 // it overlaps the partner by no more than the hydrogen-bond allowance.
+// The limits are tested on the excess overlap gap + 0.6 (in double precision);
+// in between, the length is gap + 1.6.
 double phantomBondLength(float gap) {
   const double excess = gap + PhantomMaxOverlap;
   if (excess >= 0.0) return PhantomBondLength;
-  if (excess > -PhantomBondLength) return PhantomBondLength + excess;
+  if (excess > -PhantomBondLength) return gap + (PhantomBondLength + PhantomMaxOverlap);
   return 0.0;
 }
 

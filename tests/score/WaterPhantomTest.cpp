@@ -96,6 +96,12 @@ TEST(WaterPhantoms, BondLengthKeepsTheOverlapAtMost0_6) {
     const auto ph = phantoms(m.index);
     ASSERT_EQ(ph.size(), 1u);
     EXPECT_NEAR(ph[0]->z(), c.length, 1e-6);
+    // Between the limits the length is the single-precision gap plus 1.6,
+    // exactly.
+    const float gap = static_cast<float>(c.distance - (1.0f + 1.4f + 1.0));
+    if (gap + 0.6 < 0.0 && gap + 0.6 > -1.0) {
+      EXPECT_EQ(ph[0]->z(), gap + 1.6);
+    }
   }
 }
 
