@@ -67,9 +67,9 @@ Point3d atomPlacementPlan::type3position(const Point3d& a, const Point3d& b, con
   const Point3d p = a + cross(u, v).scaled(dist);
   // Turn it about the b-a bond to the dihedral, then within its plane with the
   // bond to the bond angle.
-  const Point3d q = p.rotate(ang2 - 90.0f, b, a);
+  const Point3d q = p.rotate(double(ang2) - 90.0, b, a);
   const Point3d t = cross(makeVec(q, a), makeVec(b, a));
-  return q.rotate(90.0f - ang1, a, a + t);
+  return q.rotate(90.0 - double(ang1), a, a + t);
 }
 
 Point3d atomPlacementPlan::type4position(const Point3d& a, const Point3d& b, const Point3d& c,
