@@ -23,7 +23,9 @@ bool annularDots(const Point3d& dot, const PDBrec& src, const PDBrec& target,
   // Radius of the circle about the facing point: a probe touching both spheres
   // rolls within it.
   const double denominator = (rt + rs) * (rs + rp);
-  const double ringRadius =
-      denominator > 0.0 ? 2.0 * rs * std::sqrt((rt * rp) / denominator) : 0.0;
+  // Without radii (two unknown atom types, no probe) the circle is undefined and
+  // no dot lies outside it.
+  if (!(denominator > 0.0)) return false;
+  const double ringRadius = 2.0 * rs * std::sqrt((rt * rp) / denominator);
   return dot2srcCenter(dot, src, target) > ringRadius;
 }
