@@ -20,6 +20,13 @@ namespace {
 // numbered; their serial is left for the user's renumbering.
 constexpr const char* NewAtomSerial = "    0";
 
+// New hydrogens are indexed in their residue under this prefix and their name:
+// several plans may describe one atom (the alpha hydrogen of full and of
+// backbone-only models), and once one has built it the others leave it alone.
+// Existing records are indexed under their plain names, so a hydrogen built here
+// is never mistaken for one read from the input.
+std::string builtKey(const std::string& name) { return "=" + name; }
+
 char upperAlt(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // A record built from nothing holds NUL for a blank code.
@@ -267,6 +274,7 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     const auto at = records.insert(std::next(blk.insertPtr()), std::move(h));
     blk.insertPtr(at);
     noteAddedInTally(*added);
+    blk.add(builtKey(plan.name()), added);
     xyz.put(added);
 
     if (fixed) {
@@ -284,6 +292,7 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
 void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                   AtomPositions& xyz, const std::list<char>& flipCodes,
                   AdjustmentNotes& adjNotes, PDBrecList& records) {
+  if (blk.contains(builtKey(plan.name()))) return;  // built by an earlier plan
   const std::list<PDBrec*> existing = recordsKeyed(blk, plan.name());
   const std::list<PDBrec*> heavy = recordsKeyed(blk, plan.conn(0));
   if (heavy.empty()) return;

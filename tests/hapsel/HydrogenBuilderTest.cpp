@@ -320,3 +320,41 @@ TEST_F(HydrogenBuilderTest, StdBondLenPlacesFromEachMatchingHeavyAtom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HydrogenBuilderTest, BackboneModelBuildsOneAlphaHydrogen) {
+  // Several plans describe HA; whichever builds it first, it is built once.
+  std::string noCB;
+  noCB += atomLine(" N", "SER", 20, 27.361, 17.959, 8.559);
+  noCB += atomLine(" CA", "SER", 20, 28.054, 16.835, 9.210);
+  noCB += atomLine(" C", "SER", 20, 29.258, 17.318, 9.984);
+  noCB += atomLine(" O", "SER", 20, 29.930, 16.477, 10.606);
+  struct Case {
+    const char* label;
+    std::string text;
+    bool bbModel;
+    size_t ha;
+  } cases[] = {
+      {"full residue", serine(), false, 1},
+      {"full residue, backbone model", serine(), true, 1},
+      {"backbone only", noCB, false, 0},
+      {"backbone only, backbone model", noCB, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    resetRunSettings();
+    Tally = TallyCounts{};
+    BackBoneModel = c.bbModel;
+    WalkModel m(c.text);
+    m.build();
+    const auto ha = m.atoms(20, " HA");
+    ASSERT_EQ(ha.size(), c.ha);
+    if (!ha.empty()) {
+      EXPECT_NEAR(distance2(ha[0]->loc(), m.atom(20, " CA")->loc()), 1.1, 1e-6);
+      EXPECT_EQ(Tally._standardizedH, 0);
+    }
+  }
+}
+
+}  // namespace
