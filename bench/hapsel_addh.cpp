@@ -11,8 +11,9 @@
 // synthetic structure.  The synthetic file is also checked to come back unchanged
 // from -Trim, which shows that it is a valid input.  The benchmark reports and
 // does not judge: a missed target is printed, not failed.  Its exit status is 1
-// only when a measurement is void: the program cannot be run or crashes, or the
-// synthetic structure cannot be written or does not survive -Trim.
+// only when a measurement is void: a run of the program cannot start, crashes or
+// ends with a non-zero status, or the synthetic structure cannot be written or
+// does not survive -Trim.
 //
 //   bench_hapsel_addh [--reps N] [--atoms N] [--source FILE] [--binary PATH] [--keep]
 #include <sys/stat.h>
@@ -193,7 +194,8 @@ Measurement measure(const Options& opt, const Subject& s, const std::string& dir
   return m;
 }
 
-// Reports a failed run; returns whether it was a crash or could not start.
+// Reports the first failed run of a series; returns whether there was one.  Neither
+// mode orients groups, so no run has a reason to end with a non-zero status.
 bool reportFailure(const char* mode, const Subject& s, const Series& series,
                    const std::string& errPath) {
   const ChildRun* f = series.firstFailure();
@@ -206,7 +208,7 @@ bool reportFailure(const char* mode, const Subject& s, const Series& series,
   else
     std::printf("  hapsel %s %s: exit status %d\n", mode, s.label.c_str(), f->exitCode());
   printTail(errPath, 5);
-  return !f->started || f->signalled() || f->exitCode() == 127;
+  return true;
 }
 
 void printHeader(int reps) {
@@ -225,19 +227,25 @@ void printRow(const Subject& s, const Measurement& m, const HydrogenCounts& h) {
   std::fflush(stdout);
 }
 
+// A target measured on failed runs is neither met nor missed.
+const char* verdict(const Measurement& m, bool met) {
+  if (m.trim.firstFailure() || m.addH.firstFailure()) return "void (a run failed)";
+  return met ? "met" : "NOT MET";
+}
+
 void printTargets(const std::vector<Subject>& subjects, const std::vector<Measurement>& results) {
   std::printf("\ntargets:\n");
   for (std::size_t i = 0; i < subjects.size(); ++i) {
     const double ratio = results[i].addH.medianWall() / results[i].trim.medianWall();
     std::printf("  -NOADJust within %.0fx of -Trim on %-22s %6.2fx   %s\n", TimeRatioTarget,
-                subjects[i].label.c_str(), ratio, ratio <= TimeRatioTarget ? "met" : "NOT MET");
+                subjects[i].label.c_str(), ratio, verdict(results[i], ratio <= TimeRatioTarget));
   }
   for (std::size_t i = 0; i < subjects.size(); ++i) {
     if (!subjects[i].memoryTarget) continue;
     const long kib = std::max(results[i].trim.peakKiB(), results[i].addH.peakKiB());
     const double bytes = kib * 1024.0;
     std::printf("  peak memory under 1 GB on %-30s %8.1f MB  %s\n", subjects[i].label.c_str(),
-                bytes / 1e6, bytes < MemoryTargetBytes ? "met" : "NOT MET");
+                bytes / 1e6, verdict(results[i], bytes < MemoryTargetBytes));
   }
 }
 
