@@ -83,6 +83,19 @@ TEST_F(PlanDict, EveryRuleOfThePlanTable) {
       // a hydrogen that its carbon's line does not list has rank 0: the "else" dihedral
       {"RK0", " H13", 3, {" C1", " C2", " C3"}, "H", 1.1f, 109.5f, -60.0f, 0x81},
       {"RK0", " H11", 3, {" C1", " C2", " C3"}, "H", 1.1f, 109.5f, 180.0f, 0x81},
+      // two bonds on a heavy atom that is neither carbon nor polar: anti to Z, not
+      // rotatable, the hydrogen keeps its own type; a two-connected N is rotatable
+      {"BOH", " H1", 3, {" B1", " C1", " C2"}, "H", 1.1f, 109.5f, 180.0f, 0x1},
+      {"BOH", " HN1", 3, {" N1", " C1", " B1"}, "Hpol", 1.0f, 109.5f, 180.0f, 0x61},
+      // an amine on sulfur takes the sulfur flags, not the NH3+ ones
+      {"SNH", " H1", 3, {" N1", " S1", " C1"}, "Hpol", 1.0f, 109.5f, 180.0f, 0x41},
+      {"SNH", " H3", 3, {" N1", " S1", " C1"}, "Hpol", 1.0f, 109.5f, -60.0f, 0x41},
+      // Z skips Y's hydrogens as well as X itself
+      {"SNH", " H22", 3, {" C2", " C3", " C4"}, "H", 1.1f, 109.5f, 60.0f, 0x81},
+      // planar CH whose line lists its hydrogen first
+      {"SNH", " H31", 4, {" C3", " C2", " C4"}, "Har", 1.1f, 0.0f, 0.0f, 0x1},
+      // a heavy atom whose line lists only Y (one bond): type 7
+      {"SNH", " H5", 7, {" C5"}, "H", 1.1f, 0.0f, 0.0f, 0x1},
   };
   for (const PlanCase& c : cases) {
     SCOPED_TRACE(std::string(c.res) + ":" + c.h);
@@ -124,6 +137,15 @@ TEST_F(PlanDict, UnresolvedHeavyAtomsAreReportedAndOthersStillPlanned) {
             "ERROR ResConn::connect( H4): unresolved\n");
   ASSERT_EQ(plans.size(), 1u);
   EXPECT_EQ(plans[0].name(), " HO1");
+
+  // Two heavy neighbours and two bonds in all: unresolved, reported on every request.
+  const ResConn& snh = table("SNH");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(snh.planHplacement(" H8", "SNH"), nullptr);
+  EXPECT_EQ(snh.planHplacement(" H8", "SNH"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "ERROR ResConn::connect( H8): unresolved\n"
+            "ERROR ResConn::connect( H8): unresolved\n");
 }
 
 TEST_F(PlanDict, PlanListComesInDescendingNameOrder) {
