@@ -1,6 +1,7 @@
 #include "chem/CTab.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <strings.h>
 
@@ -34,7 +35,11 @@ std::streampos nextLinePos(std::ifstream& file) {
 }  // namespace
 
 CTab::CTab(const std::string& fileName, int number) : _fileName(fileName) {
-  _file.open(fileName, std::ios::in | std::ios::binary);
+  // A directory opens like a file on some systems but cannot be read; it is
+  // reported like a missing file instead of giving a silently empty dictionary.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(fileName, ec))
+    _file.open(fileName, std::ios::in | std::ios::binary);
   if (!_file.is_open()) {
     std::cerr << "ERROR CTab(" << fileName << "): could not open" << std::endl;
     return;

@@ -171,4 +171,43 @@ TEST(CTab, CarriageReturnsLongLinesAndAHeaderOnTheLastLine) {
   std::remove(path.c_str());
 }
 
+// Lines are read in pieces of 499 characters, and each piece is looked at as a line
+// of its own: text that starts at column 500 of a long line is recognised as a
+// record, text that starts at column 499 is not.
+TEST(CTab, LongLinesAreReadInPiecesOf499Characters) {
+  const std::string fill499(499, 'x'), fill498(498, 'x');
+  std::string text = "RESIDUE   PCE      3\n" +
+                     fill499 + "CONECT      C1     1 O1\n" +
+                     fill498 + "CONECT      C2     1 O1\n" +
+                     fill499 + "\n" +  // exactly one piece: its line feed is no extra line
+                     "CONECT      O1     2 C1   C2\n"
+                     "END\n" +
+                     fill499 + "RESIDUE   HID      0\n" +
+                     fill498 + "RESIDUE   NOT      0\n";
+  std::string path = writeTemp("ctab_pieces.txt", text);
+  testing::internal::CaptureStderr();
+  CTab dict(path, 1000);
+  ResConn* pce = dict.findTable("PCE");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  ASSERT_NE(pce, nullptr);
+  EXPECT_NE(pce->get(" C1"), nullptr);
+  EXPECT_EQ(pce->get(" C2"), nullptr);
+  ASSERT_NE(pce->get(" O1"), nullptr);
+  EXPECT_EQ(pce->get(" C1")->order(), 1);
+  EXPECT_EQ(pce->get(" O1")->order(), 2);
+  EXPECT_NE(dict.location("HID"), nullptr);
+  EXPECT_EQ(dict.location("NOT"), nullptr);
+  EXPECT_EQ(dict.numIndexed(), 2u);
+  std::remove(path.c_str());
+}
+
+TEST(CTab, ADirectoryIsNoDictionary) {
+  const std::string dir = testing::TempDir();
+  testing::internal::CaptureStderr();
+  CTab dict(dir, 1000);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR CTab(" + dir + "): could not open\n");
+  EXPECT_FALSE(dict.isOpen());
+  EXPECT_EQ(dict.findTable("ATP"), nullptr);
+}
+
 }  // namespace
