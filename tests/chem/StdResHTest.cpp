@@ -140,6 +140,55 @@ TEST(HydrogenPlanTableTest, EntriesAreCreatedInTableOrder) {
   EXPECT_EQ(order, expected);
 }
 
+// Entries that look alike but differ: each case names one plan by position and
+// the fields that tell the two entries apart.
+struct LookAlikePlan {
+  const char* entry;
+  int index;
+  int type;
+  const char* hName;
+  const char* c1;
+  int flags;
+};
+
+const LookAlikePlan kLookAlikes[] = {
+    // Deoxythymidine's starred H1' is an older name only; thymine's also X-PLOR.
+    {" DT", 26, 1, " H1*", " C1*", OLD_NAME},
+    {"  T", 26, 1, " H1*", " C1*", OLD_NAME | XPLOR_NAME},
+    // ADE lists the placed amino hydrogens and H1' first; A starts with H2.
+    {"ADE", 0, 3, " H62", " N6", NEW_NAME | POLAR_NH},
+    {"ADE", 2, 1, " H1'", " C1*", NEW_NAME},
+    {"A", 0, 4, " H2", " C2", 0},
+    {"A", 3, 7, " H62", " N6", POLAR_NH},
+    // GUA has no recognise-only H21 and no placed H22 under the current names.
+    {"GUA", 2, 7, " H22", " N2", POLAR_NH},
+    {"GUA", 3, 3, " H21", " N2", NEW_NAME | POLAR_NH},
+    {"G", 3, 7, " H21", " N2", POLAR_NH},
+    {"G", 4, 3, " H22", " N2", NEW_NAME | POLAR_NH},
+    // Selenomethionine names its selenium "SED" or "SE", without a leading blank.
+    {"MSE", 0, 3, "3HE", " CE", OLD_NAME | XPLOR_NAME | ROT_CH3},
+    {"MSE", 10, 3, " HE3", " CE", NEW_NAME | ROT_CH3},
+    // Heme's methylene hydrogens take the positive side for the "1" name.
+    {"HEM", 1, 2, "1HAD", " CAD", OLD_NAME | XPLOR_NAME},
+};
+
+TEST(HydrogenPlanTableTest, LookAlikeEntriesDifferWhereTheTableSays) {
+  for (const LookAlikePlan& c : kLookAlikes) {
+    const StdResH* e = table().get(c.entry);
+    ASSERT_NE(e, nullptr) << '"' << c.entry << '"';
+    ASSERT_LT(c.index, static_cast<int>(e->plans().size())) << '"' << c.entry << '"';
+    const atomPlacementPlan& p = e->plans()[static_cast<std::size_t>(c.index)];
+    EXPECT_EQ(p.placementType(), c.type) << '"' << c.entry << "\" " << c.index;
+    EXPECT_EQ(p.name(), c.hName) << '"' << c.entry << "\" " << c.index;
+    EXPECT_EQ(p.conn(0), c.c1) << '"' << c.entry << "\" " << c.index;
+    EXPECT_EQ(p.flags(), c.flags) << '"' << c.entry << "\" " << c.index;
+  }
+  EXPECT_EQ(table().get("MSE")->plans()[0].conn(1), "SED");
+  EXPECT_EQ(table().get("MSE")->plans()[10].conn(1), "SE");
+  EXPECT_FLOAT_EQ(table().get("HEM")->plans()[1].angle1(), 126.5f);
+  EXPECT_FLOAT_EQ(table().get("HEM")->plans()[0].angle1(), -126.5f);
+}
+
 TEST(HydrogenPlanTableTest, GetIsByExactName) {
   const StdResH* lys = table().get("LYS");
   ASSERT_NE(lys, nullptr);
