@@ -95,16 +95,27 @@ TEST_F(FormatDict, ConnectionCountsAndNames) {
 }
 
 TEST_F(FormatDict, ConnectionScanErrorEndsTheEntryOnce) {
-  testing::internal::CaptureStderr();
-  ResConn* t = dict_->findTable("SCN");
-  ResConn* again = dict_->findTable("SCN");
-  int n = dict_->numConn("SCN", " C3");
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(err, "ERROR CTab::findTable(SCN): scan error\n");
-  ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t, again);
-  EXPECT_EQ(t->size(), 1u);  // only the line before the bad one
-  EXPECT_EQ(n, 0);
+  // A count that is no number (SCN), a name in the blank column 16 (SP1) or 60 (SP2).
+  const struct {
+    const char* res;
+    const char* kept;
+    const char* lost;
+  } cases[] = {{"SCN", " C1", " C3"}, {"SP1", " C1", " C2"}, {"SP2", " C3", " C1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.res);
+    testing::internal::CaptureStderr();
+    ResConn* t = dict_->findTable(c.res);
+    ResConn* again = dict_->findTable(c.res);
+    int n = dict_->numConn(c.res, c.lost);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, std::string("ERROR CTab::findTable(") + c.res + "): scan error\n");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t, again);
+    EXPECT_EQ(t->size(), 1u);  // only the line before the bad one
+    EXPECT_NE(t->get(c.kept), nullptr);
+    EXPECT_EQ(n, 0);
+  }
+  EXPECT_EQ(dict_->numConn("SP2", " C3"), 9);
 }
 
 TEST_F(FormatDict, NamesKeepLeadingBlanksAndRecordNamesIgnoreCase) {
