@@ -3,11 +3,13 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "chem/StdResXtraInfo.h"
 #include "model/ResBlk.h"
 #include "score/AltConf.h"
 #include "score/AtomPositions.h"
+#include "score/Neighbors.h"
 #include "toolclasses/RunSettings.h"
 
 namespace {
@@ -30,11 +32,22 @@ bool bonded(const PDBrec& x, const PDBrec& y, double margin) {
   return sum - margin <= d && d <= sum + 0.25;
 }
 
+// The atoms whose distance from p lies in [minDist, maxDist], in the index's
+// neighbour order, gathered into a buffer the caller reuses (the checks run for
+// every hydrogen, so they should not allocate once the buffer has grown).
+const std::vector<PDBrec*>& gather(std::vector<PDBrec*>& buf, const AtomPositions& xyz,
+                                   const Point3d& p, double minDist, double maxDist) {
+  buf.clear();
+  forEachNeighbor(p, minDist, maxDist, xyz.atomGrid(), [&buf](PDBrec* r) { buf.push_back(r); });
+  return buf;
+}
+
 // The atoms within bonding reach of heavy: beyond its covalent radius, within
 // its radius plus the largest covalent radius of any element.
-std::list<PDBrec*> bondingShell(const AtomPositions& xyz, const PDBrec& heavy) {
-  return xyz.neighbors(heavy.loc(), covR(heavy) + 0.1,
-                       covR(heavy) + maxCovalentRadius() + 0.25);
+const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const AtomPositions& xyz,
+                                         const PDBrec& heavy) {
+  return gather(buf, xyz, heavy.loc(), covR(heavy) + 0.1,
+                covR(heavy) + maxCovalentRadius() + 0.25);
 }
 
 // Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide
@@ -64,8 +77,9 @@ void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char
 // Returns false when h must go.
 bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
                         const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  static std::vector<PDBrec*> shell;
   std::list<PDBrec*> bondedAtoms;
-  for (PDBrec* nb : bondingShell(xyz, heavy)) {
+  for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA) || !interactingConfs(h, *nb, DoOnlyAltA)) {
       continue;
     }
@@ -101,7 +115,8 @@ bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PD
 // flipping it would break the coordination, so the group is fixed.
 void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositions& xyz,
                          bool& fixed, AdjustmentNotes& adjNotes) {
-  for (PDBrec* nb : bondingShell(xyz, third)) {
+  static std::vector<PDBrec*> shell;
+  for (PDBrec* nb : bondingShell(shell, xyz, third)) {
     if (!interactingConfs(third, *nb, DoOnlyAltA)) continue;
     if (!nb->elem().isMetallic() || !bonded(*nb, third, 0.65)) continue;
     recordSkipInfo(false, adjNotes, h, third, {nb}, "(metal ligand)");
@@ -114,8 +129,9 @@ void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositio
 // Returns false when h must go.
 bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
                     const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  static std::vector<PDBrec*> shell;
   const bool ownResidueIsAminoAcid = inAminoAcid(h);
-  for (PDBrec* nb : bondingShell(xyz, heavy)) {
+  for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
     if (sameres(h, *nb) && ownResidueIsAminoAcid) continue;
     if (nb->elem().isHydrogen() || nb->isWater()) continue;
@@ -143,7 +159,8 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
 // A terminal hydroxyl oxygen bonded to phosphorus is a phosphate ester oxygen.
 bool bondedToPhosphorus(const PDBrec& heavy, const AtomPositions& xyz) {
   const double pR = phosphorusCovalentRadius();
-  for (PDBrec* nb : xyz.neighbors(heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
+  static std::vector<PDBrec*> shell;
+  for (PDBrec* nb : gather(shell, xyz, heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
     if (interactingConfs(heavy, *nb, DoOnlyAltA) && nb->elem().atomicNumber() == 15) return true;
   }
   return false;
