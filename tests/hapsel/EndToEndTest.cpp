@@ -249,6 +249,40 @@ TEST(Trim, HeavyAtomsOfTheModelPassThroughUnchanged) {
   EXPECT_EQ(got, expected);
 }
 
+// Single-model entries deposited with hydrogens (a peptide with caps, and crambin
+// at 0.54 A with anisotropic records for its hydrogens): -Trim writes every other
+// record of the input unchanged and in order, and nothing else but its summary.
+class TrimDepositedHydrogens : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(TrimDepositedHydrogens, RemovesExactlyTheHydrogensAndTheirRecords) {
+  const std::string path = std::string(HAPSEL_TEST_DATA) + "/" + GetParam();
+  RunResult r = runHapsel({"-Quiet", "-Trim", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto isHydrogenRecord = [](const std::string& l) {
+    const bool atomLike = isAtom(l) || startsWith(l, "ANISOU") || startsWith(l, "SIGATM") ||
+                          startsWith(l, "SIGUIJ");
+    return atomLike && l.size() >= 78 && l.substr(76, 2) == " H";
+  };
+  std::vector<std::string> expected;
+  int hydrogens = 0, hetHydrogens = 0;
+  for (const std::string& l : splitLines(readWholeFile(path))) {
+    if (isHydrogenAtom(l)) {
+      ++hydrogens;
+      hetHydrogens += startsWith(l, "HETATM");
+    }
+    if (!isHydrogenRecord(l) && !startsWith(l, "MASTER")) expected.push_back(rstrip(l));
+  }
+  ASSERT_GT(hydrogens, 0);
+  std::vector<std::string> got = splitLines(r.out);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), trimPrefix + std::to_string(hydrogens) + " hydrogens (" +
+                             std::to_string(hetHydrogens) + " hets)");
+  got.erase(got.begin());
+  EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealEntries, TrimDepositedHydrogens, ::testing::Values("1a1p.pdb", "1ejg.pdb"));
+
 TEST(InputErrors, UnreadableInputFileIsReportedWithStatusOne) {
   const std::string dir = makeTemporaryDirectory();
   for (const std::string& name : {dir + "/no-such-file.pdb", dir}) {
