@@ -51,10 +51,10 @@ const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const AtomPo
 }
 
 // Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide
-// oxygen may coordinate a metal.
+// oxygen may coordinate a metal.  The residue name is looked for as it stands
+// anywhere in the list, so a shortened name such as "SN" also counts.
 bool isAmideResidue(const PDBrec& r) {
-  const std::string probe = ":" + std::string(r.resname()) + ":";
-  return std::strstr(":ASN:asn:GLN:gln:ASX:asx:GLX:glx:", probe.c_str()) != nullptr;
+  return std::strstr(":ASN:asn:GLN:gln:ASX:asx:GLX:glx:", r.resname()) != nullptr;
 }
 
 bool inAminoAcid(const PDBrec& r) {

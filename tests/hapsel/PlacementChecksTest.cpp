@@ -139,6 +139,35 @@ TEST_F(PlacementChecksTest, AmideOxygenBoundToZincFixesTheGroup) {
                              "(metal ligand)\n"));
 }
 
+// The amide test looks the hydrogen's residue name up in ":ASN:asn:GLN:gln:ASX:
+// asx:GLX:glx:" as a plain substring: exact case, and shortened names match too.
+TEST_F(PlacementChecksTest, AmideResidueNameIsASubstringOfTheAmideList) {
+  const Point3d zn = asnOD1 + (asnOD1 - asnCG).normal() * 2.05;
+  WalkModel m(asparagine() + zinc(zn));
+  PDBrec h;
+  m.atom(25, " ND2")->clone(h);
+  h.atomname("HD21");
+  Point3d where;
+  stdPlan("ASN", "HD21").placeH({m.atom(25, " ND2")->loc(), asnCG, asnOD1}, where);
+  h.loc(where);
+  const struct {
+    const char* resName;
+    bool amide;
+  } cases[] = {{"ASN", true}, {"gln", true}, {"GLX", true}, {"asx", true}, {"SN", true},
+               {"N", true},   {"Asn", false}, {"ASP", false}, {"GL", true}, {"NAS", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resName);
+    h.resname(c.resName);
+    m.notes.clear();
+    bool fixed = false;
+    CaptureStderr quiet;
+    EXPECT_TRUE(okToPlaceHydHere(h, stdPlan("ASN", "HD21"), *m.atom(25, " ND2"),
+                                 *m.atom(25, " OD1"), *m.xyz, fixed, m.notes));
+    EXPECT_EQ(fixed, c.amide);
+    EXPECT_EQ(m.notes.size(), c.amide ? 1u : 0u);
+  }
+}
+
 TEST_F(PlacementChecksTest, HydroxylOnAnEsterOxygenIsNotBuilt) {
   ProcessConnHydOnHets = false;
   // A carbon 1.43 A from OG, where its hydrogen would go: OG has two heavy bonds.
