@@ -231,6 +231,84 @@ TEST_F(PlacementChecksTest, AmineWithTwoHeavyBondsKeepsOnlyHydrogensClearOfThem)
   EXPECT_TRUE(m.notes.empty());
 }
 
+// A hydrogen of an amine with two heavy bonds that misses the allowance of one
+// of them by less than 0.02 A is still rejected, with advice on the cut-offs.
+TEST_F(PlacementChecksTest, BorderlineAmineOverlapAdvisesOnTheCutoffs) {
+  const Point3d cd(24.348, 39.296, 14.642), ce(23.865, 40.723, 14.749), nz(22.375, 40.720, 14.907);
+  const atomPlacementPlan& plan = stdPlan("LYS", " HZ1");
+  Point3d hz2;
+  stdPlan("LYS", " HZ2").placeH({nz, ce, cd}, hz2);
+  const Point3d cx = nz + (hz2 - nz).normal() * 1.47;
+  std::string lys;
+  lys += atomLine(" CD", "LYS", 6, cd.x(), cd.y(), cd.z());
+  lys += atomLine(" CE", "LYS", 6, ce.x(), ce.y(), ce.z());
+  lys += atomLine(" NZ", "LYS", 6, nz.x(), nz.y(), nz.z());
+  WalkModel m(lys + atomLine(" C1", "XYZ", 300, cx.x(), cx.y(), cx.z(), ' ', 1.0, 10.0, "HETATM"));
+  PDBrec* c1 = m.atom(300, " C1");
+  c1->loc(cx);
+
+  const float lim = NonMetalBumpBias + c1->elem().explicitHRadius();
+  PDBrec h;
+  m.atom(6, " NZ")->clone(h);
+  h.atomname(" HZ1");
+  h.loc(cx + (cx - nz).normal() * (lim - 0.01));  // beyond C1, away from both bonds
+  bool fixed = false;
+  CaptureStderr capture;
+  EXPECT_FALSE(okToPlaceHydHere(h, plan, *m.atom(6, " NZ"), *m.atom(6, " CD"), *m.xyz, fixed,
+                                m.notes));
+  EXPECT_THAT(capture.text(),
+              StartsWith("WARNING: A   6 LYS HZ1  H atom too close to  A 300 XYZ C1   by 0.01A\n"
+                         "        if warning inappropriate, adjust the cuttoffs using "
+                         "-METALBump or -NONMETALBump.\n"));
+  ASSERT_EQ(m.notes.size(), 1u);
+  EXPECT_THAT(m.notes[0], EndsWith("(NH2R)"));
+}
+
+// The reason given for a bump depends on the plan (a rotatable OH is a short
+// bond), and an amide nitrogen's hydrogen on a metal brings the flipping advice.
+TEST_F(PlacementChecksTest, BumpReasonAndFlippingAdvice) {
+  // Asparagine: Zn 2.0 A from ND2 on the line of HD21, which lands 1.0 A from it.
+  const Point3d nd2(34.628, 21.595, 9.920);
+  Point3d hd21;
+  stdPlan("ASN", "HD21").placeH({nd2, asnCG, asnOD1}, hd21);
+  WalkModel a(asparagine() + zinc(nd2 + (hd21 - nd2).normal() * 2.0));
+  const std::string asnErr = a.build();
+  EXPECT_EQ(a.atom(25, "HD21"), nullptr);
+  EXPECT_NE(a.atom(25, "HD22"), nullptr);
+  EXPECT_THAT(asnErr, HasSubstr("WARNING: A  25 ASNHD21  coordinates  A 201 ZN ZN    "
+                                "(should consider flipping)\n"));
+  ASSERT_EQ(a.notes.size(), 1u);
+  EXPECT_EQ(a.notes[0], "USER  MOD NoAdj-H: A  25 ASNHD21 : A  25 ASN ND2 : A 201 ZN ZN   :(H bumps)");
+
+  // A polar rotatable hydroxyl hydrogen (as the het dictionary makes them) on a
+  // serine oxygen with a Zn 1.5 A away: within bonding reach for the bump test,
+  // too near to count as a second bond of the oxygen.
+  const Point3d og(28.946, 16.445, 6.967), cb(28.523, 15.820, 8.182), ca(28.054, 16.835, 9.210);
+  const atomPlacementPlan plan(3, *ElementInfo::StdElemTbl().element("Hpol"),
+                               AtomConn(" HG", 0, {" OG", " CB", " CA"}), 1.0f, 109.5f, 180.0f,
+                               POLAR_NH | ROT_OH);
+  Point3d hg;
+  plan.placeH({og, cb, ca}, hg);
+  std::string ser;
+  ser += atomLine(" CA", "SER", 20, ca.x(), ca.y(), ca.z());
+  ser += atomLine(" CB", "SER", 20, cb.x(), cb.y(), cb.z());
+  ser += atomLine(" OG", "SER", 20, og.x(), og.y(), og.z());
+  const Point3d zn = og + (hg - og).normal() * 1.5;
+  WalkModel s(ser + zinc(zn));
+  s.atom(201, "ZN")->loc(zn);
+  PDBrec h;
+  s.atom(20, " OG")->clone(h);
+  h.atomname(" HG");
+  h.loc(hg);
+  bool fixed = false;
+  CaptureStderr capture;
+  EXPECT_FALSE(okToPlaceHydHere(h, plan, *s.atom(20, " OG"), *s.atom(20, " CA"), *s.xyz, fixed,
+                                s.notes));
+  ASSERT_EQ(s.notes.size(), 1u);
+  EXPECT_EQ(s.notes[0], "USER  MOD NoAdj-H: A  20 SER HG  : A  20 SER OG  : A 201 ZN ZN   :(short bond)");
+  EXPECT_THAT(capture.text(), Not(HasSubstr("should consider flipping")));
+}
+
 TEST_F(PlacementChecksTest, PhosphodiesterOxygensTakeNoHydrogenSilently) {
   // Residue 1's 3'-oxygen gets no hydrogen, residue 2's free 3' end does; neither
   // leaves a note.
