@@ -348,6 +348,13 @@ StdResXtraInfo::StdResXtraInfo() {
     key += e.second;
     _info.emplace(std::move(key), e.value);  // keeps the first value of a repeated key
   }
+  _hashed.reserve(_info.size());
+  for (const auto& [key, value] : _info) _hashed.emplace(key, &value);
+}
+
+const int* StdResXtraInfo::findKey(std::string_view key) const {
+  auto it = _hashed.find(key);
+  return it == _hashed.end() ? nullptr : it->second;
 }
 
 const StdResXtraInfo& StdResXtraInfo::table() {
@@ -371,8 +378,7 @@ const int* StdResXtraInfo::find(std::string_view first, std::string_view second)
     longKey.append(first).append(1, ':').append(second);
     key = longKey;
   }
-  auto it = _info.find(key);
-  return it == _info.end() ? nullptr : &it->second;
+  return findKey(key);
 }
 
 int StdResXtraInfo::getInfo(std::string_view first, std::string_view second) const {
@@ -381,8 +387,8 @@ int StdResXtraInfo::getInfo(std::string_view first, std::string_view second) con
 }
 
 int StdResXtraInfo::getInfo(std::string_view key) const {
-  auto it = _info.find(key);
-  return it == _info.end() ? 0 : it->second;
+  const int* v = findKey(key);
+  return v ? *v : 0;
 }
 
 bool StdResXtraInfo::contains(std::string_view first, std::string_view second) const {

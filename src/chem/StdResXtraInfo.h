@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // A map from "first:second" to an integer, where first is a residue or class
 // name and second a class name or an atom name, both exactly as stored in atom
@@ -36,6 +37,9 @@ public:
 
   // Fills the map from raw_info; a key that occurs twice keeps its first value.
   StdResXtraInfo();
+  // Not copied: the hashed lookup refers into the table's own map.
+  StdResXtraInfo(const StdResXtraInfo&) = delete;
+  StdResXtraInfo& operator=(const StdResXtraInfo&) = delete;
 
   // The process-wide table, built on first use and kept until the process ends.
   static const StdResXtraInfo& table();
@@ -63,7 +67,11 @@ public:
 
 private:
   const int* find(std::string_view first, std::string_view second) const;
+  const int* findKey(std::string_view key) const;
   std::map<std::string, int, std::less<>> _info;
+  // The same entries hashed, for the lookups made for every atom; the keys view
+  // the map's strings (map nodes never move) and the values point at the map's.
+  std::unordered_map<std::string_view, const int*> _hashed;
 };
 
 #endif

@@ -24,11 +24,27 @@
 
 #include "model/PDBrec.h"
 
+// Byte-wise lexicographic order of atom keys (the order of std::string
+// comparison), written out for the few characters of an atom name so that the
+// many lookups of hydrogen building compare inline instead of through memcmp.
+// Accepts string views, so that lookups build no strings.
+struct AtomKeyLess {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (a[i] != b[i])
+        return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+  }
+};
+
 class ResBlk {
 public:
   // Atom index: normalised atom name -> record of the record list (not owned).
   // Records under one key (alternate conformations, duplicates) keep list order.
-  using AtomIndex = std::multimap<std::string, PDBrec*, std::less<>>;
+  using AtomIndex = std::multimap<std::string, PDBrec*, AtomKeyLess>;
 
   // Builds the block that starts at pos and advances pos to the first record
   // after it.  Records before the first ATOM or HETATM (TER, REMARK, a stray

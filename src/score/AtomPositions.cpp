@@ -40,7 +40,9 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
 
 AtomPositions::~AtomPositions() {
   for (auto& entry : _motionDesc) delete entry.second;
-  for (auto& entry : _xyzBlocks) delete entry.second;
+  // The map's nodes go before the handles they point to.
+  _xyzBlocks.clear();
+  _handles.clear();
   for (BumperPoint* b : _excludePoints) delete b;
 }
 
@@ -48,7 +50,7 @@ AtomPositions::~AtomPositions() {
 
 void AtomPositions::put(PDBrec* r) {
   // A multimap inserts after the entries with an equal key.
-  _xyzBlocks.emplace(LocBlk(r->loc()), new PDBrec(*r));
+  _xyzBlocks.emplace(LocBlk(r->loc()), newHandle(*r));
 }
 
 void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
@@ -57,19 +59,29 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   if (oldKey.sameCell(newKey)) return;
 
   // The new handle is made first: r may itself be one of the grid's handles (a
-  // caller holding an atom found by a neighbour query), which the loop deletes.
-  PDBrec* moved = new PDBrec(r);
+  // caller holding an atom found by a neighbour query), which the loop empties;
+  // the entries are therefore compared with the new handle, not with r.
+  PDBrec* moved = newHandle(r);
   auto range = _xyzBlocks.equal_range(oldKey);
   for (auto it = range.first; it != range.second;) {
     PDBrec* entry = it->second;
-    if (entry->valid() && sameRecord(*entry, r)) {
-      delete entry;
+    if (entry->valid() && sameRecord(*entry, *moved)) {
+      *entry = _emptyHandle;  // releases the atom's body now
+      _freeHandles.push_back(entry);
       it = _xyzBlocks.erase(it);
     } else {
       ++it;
     }
   }
   _xyzBlocks.emplace(newKey, moved);
+}
+
+PDBrec* AtomPositions::newHandle(const PDBrec& r) {
+  if (_freeHandles.empty()) return &_handles.emplace_back(r);
+  PDBrec* h = _freeHandles.back();
+  _freeHandles.pop_back();
+  *h = r;
+  return h;
 }
 
 std::list<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,

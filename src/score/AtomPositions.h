@@ -21,6 +21,7 @@
 #ifndef HAPSEL_SCORE_ATOMPOSITIONS_H
 #define HAPSEL_SCORE_ATOMPOSITIONS_H
 
+#include <deque>
 #include <iosfwd>
 #include <list>
 #include <map>
@@ -169,6 +170,8 @@ private:
     float radiusSq;
   };
 
+  // A grid handle on r's body.
+  PDBrec* newHandle(const PDBrec& r);
   bool usable(const PDBrec& r) const;
   bool aboveOccupancyCutoff(const PDBrec& r) const;
   // The dot subset of atom a while the hook is on; null when a is not listed.
@@ -177,7 +180,15 @@ private:
                         const std::list<PDBrec*>& exclude, float probeRadius) const;
   void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude) const;
 
-  std::multimap<LocBlk, PDBrec*> _xyzBlocks;   // owned handles
+  // The grid's handles live in _handles (a deque never moves its elements), so
+  // that registering an atom allocates only its map node and the handles are
+  // released in the order they were made, next to each other in memory.  A handle
+  // whose entry is dropped by reposition is emptied at once (its body is released)
+  // and reused for the next entry.
+  std::multimap<LocBlk, PDBrec*> _xyzBlocks;   // handles owned by _handles
+  std::deque<PDBrec> _handles;
+  std::vector<PDBrec*> _freeHandles;           // emptied handles, for reuse
+  PDBrec _emptyHandle;                         // what an emptied handle holds
   std::map<std::string, Mover*> _motionDesc;   // owned movers
   std::list<BumperPoint*> _excludePoints;      // owned metal points
 

@@ -23,10 +23,20 @@ inline const Point3d& gridLocation(const BumperPoint* b) { return b->loc(); }
 // Calls visit(entry) for every entry whose distance d from p satisfies
 // minDist <= d <= maxDist (compared as squares), in cell order.  Allocates
 // nothing.
-template <typename T, typename Visit>
+//
+// The cells visited are those of the cube around the sphere of radius maxDist,
+// less the cells that the sphere (widened by a safety margin far above rounding)
+// does not reach: their entries could not pass the distance test, so leaving them
+// out changes neither the entries found nor their order.  The cells of one (x, y)
+// column are adjacent in the map's order, so a column costs one tree descent to
+// its lowest cell and then a forward walk along z.  The cell keys are stepped
+// exactly as a cell-by-cell visit steps them; a key met twice in a row (possible
+// only through rounding) is visited twice, as such a visit would.
+template <typename T, typename Compare, typename Alloc, typename Visit>
 void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
-                     const std::multimap<LocBlk, T>& blks, Visit&& visit) {
+                     const std::multimap<LocBlk, T, Compare, Alloc>& blks, Visit&& visit) {
   constexpr double s = LocBlk::CellScale;
+  constexpr double e = LocBlk::CellEdge;
   const double lo[3] = {std::floor((p.x() - maxDist) * s) / s,
                         std::floor((p.y() - maxDist) * s) / s,
                         std::floor((p.z() - maxDist) * s) / s};
@@ -35,13 +45,41 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
                         std::floor((p.z() + maxDist) * s) / s + 1e-5};
   const double minSq = minDist * minDist;
   const double maxSq = maxDist * maxDist;
+  const double reach = maxDist + 0.01;
+  const double reachSq = reach * reach;
+  // Distance from c to the interval [k*e, (k+1)*e] of cell number k.
+  const auto gapTo = [](double c, double k) {
+    const double a = k * e, b = (k + 1.0) * e;
+    return c < a ? a - c : (c > b ? c - b : 0.0);
+  };
+  const auto end = blks.end();
 
-  for (double x = lo[0]; x <= hi[0]; x += LocBlk::CellEdge) {
-    for (double y = lo[1]; y <= hi[1]; y += LocBlk::CellEdge) {
-      for (double z = lo[2]; z <= hi[2]; z += LocBlk::CellEdge) {
+  for (double x = lo[0]; x <= hi[0]; x += e) {
+    for (double y = lo[1]; y <= hi[1]; y += e) {
+      const LocBlk column(Point3d(x + 1e-5, y + 1e-5, 0.0));
+      const double gx = gapTo(p.x(), column.x()), gy = gapTo(p.y(), column.y());
+      const double planeSq = gx * gx + gy * gy;
+      if (planeSq > reachSq) continue;
+      const double halfHeight = std::sqrt(reachSq - planeSq);
+
+      auto it = end;         // first entry not below the current cell
+      auto cellBegin = end;  // first entry of the previous cell
+      LocBlk prevCell;
+      bool first = true;
+      for (double z = lo[2]; z <= hi[2]; z += e) {
         const LocBlk cell(Point3d(x + 1e-5, y + 1e-5, z + 1e-5));
-        const auto range = blks.equal_range(cell);
-        for (auto it = range.first; it != range.second; ++it) {
+        if (gapTo(p.z(), cell.z()) > halfHeight) continue;
+        if (first) {
+          it = blks.lower_bound(cell);
+          first = false;
+        } else if (!(prevCell < cell)) {
+          it = cellBegin;  // the same cell again
+        } else {
+          while (it != end && it->first < cell) ++it;
+        }
+        cellBegin = it;
+        prevCell = cell;
+        for (; it != end && !(cell < it->first); ++it) {
           const Point3d q = gridLocation(it->second);
           const double dx = q.x() - p.x(), dy = q.y() - p.y(), dz = q.z() - p.z();
           const double d2 = dx * dx + dy * dy + dz * dz;
@@ -53,9 +91,9 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
 }
 
 // The entries whose distance from p lies in [minDist, maxDist], in cell order.
-template <typename T>
+template <typename T, typename Compare, typename Alloc>
 std::list<T> neighbors(const Point3d& p, double minDist, double maxDist,
-                       const std::multimap<LocBlk, T>& blks) {
+                       const std::multimap<LocBlk, T, Compare, Alloc>& blks) {
   std::list<T> found;
   forEachNeighbor(p, minDist, maxDist, blks, [&found](T e) { found.push_back(e); });
   return found;

@@ -74,18 +74,18 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
     targets.clear();
     const Point3d oLoc = o->loc();
 
-    for (const PDBrec* b : neighbors(oLoc, 0.001, PartnerSearchRadius)) {
+    forEachNeighbor(oLoc, 0.001, PartnerSearchRadius, _xyzBlocks, [&](const PDBrec* b) {
       // A deleted record is no partner.
-      if (!b->valid()) continue;
+      if (!b->valid()) return;
       if (!b->elem().isAcceptor() &&
           !FlipMemo::isHBDonorOrAcceptorFlipped(*b, _useXplorNames, _useOldNames, _bbModel))
-        continue;
+        return;
 
       // The overlap a hydrogen 1 A from O towards b would have with b.
       const float gap = static_cast<float>(
           distance2(oLoc, b->loc()) - (hRadius + b->elem().explicitHRadius() + PhantomBondLength));
       if (!(gap < -0.01f) || !aboveOccupancyCutoff(*b) || !interactingConfs(*o, *b, _onlyA))
-        continue;
+        return;
 
       const bool ring = isRingAtom(*b);
       std::string key = partnerKey(*b, ring);
@@ -101,11 +101,11 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
           merged = true;
           break;
         }
-        if (merged) continue;
+        if (merged) return;
       }
       if (targets.size() < MaxPhantomsPerWater)
         targets.push_back(PhantomTarget{std::move(key), b->loc(), gap});
-    }
+    });
 
     for (const PhantomTarget& t : targets) {
       PDBrec h;
