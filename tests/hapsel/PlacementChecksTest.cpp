@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "chem/StdResH.h"
 #include "hapsel/PlacementChecks.h"
+#include "score/Mover.h"
 #include "WalkFixture.h"
 
 namespace {
@@ -165,6 +167,70 @@ TEST_F(PlacementChecksTest, AmideResidueNameIsASubstringOfTheAmideList) {
                                  *m.atom(25, " OD1"), *m.xyz, fixed, m.notes));
     EXPECT_EQ(fixed, c.amide);
     EXPECT_EQ(m.notes.size(), c.amide ? 1u : 0u);
+  }
+}
+
+// A stand-in for a residue's flip in the mover registry: only its valid flag is
+// looked at.
+class FlipStandIn : public Mover {
+public:
+  FlipStandIn() { _valid = true; }
+  int type() override { return 2; }
+  bool isComplete() const override { return true; }
+  bool hasHires() const override { return false; }
+  bool canFlip() const override { return true; }
+  bool canRotate() const override { return false; }
+  int flipState() const override { return 0; }
+  bool markFlipAtoms() override { return false; }
+  void finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) override {}
+  const PDBrec& exampleAtom() const override { return _example; }
+  int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
+  std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
+  void setHydAngle(double, AtomPositions&) override {}
+  int numOrientations(SearchStrategy) override { return 1; }
+  void limitOrientations(bool, SearchStrategy) override {}
+  bool setOrientation(int, AtomPositions&, SearchStrategy) override { return true; }
+  bool isDefaultO(int, SearchStrategy) const override { return true; }
+  std::string describeOrientation() const override { return ""; }
+  double determineScore(AtomPositions&, DotSphManager&, int, float, float, double&, float&,
+                        float&, bool&) override {
+    return 0;
+  }
+
+private:
+  PDBrec _example;
+};
+
+// An amide whose oxygen binds a metal must not be flipped, whether its
+// hydrogens are built or were in the input.
+TEST_F(PlacementChecksTest, MetalBoundAmideDisablesItsFlip) {
+  const Point3d nd2(34.628, 21.595, 9.920);
+  std::string amideHs;
+  for (const char* name : {"HD21", "HD22"}) {
+    Point3d at;
+    stdPlan("ASN", name).placeH({nd2, asnCG, asnOD1}, at);
+    amideHs += atomLine(name, "ASN", 25, at.x(), at.y(), at.z());
+  }
+  const std::string zn = zinc(asnOD1 + (asnOD1 - asnCG).normal() * 2.05);
+  const struct {
+    const char* label;
+    std::string text;
+    bool flipStays;
+  } cases[] = {
+      {"built, no metal", asparagine(), true},
+      {"built, metal ligand", asparagine() + zn, false},
+      {"in the input, metal ligand", asparagine() + amideHs + zn, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WalkModel m(c.text);
+    auto flip = std::make_unique<FlipStandIn>();
+    FlipStandIn* registered = flip.get();
+    ASSERT_TRUE(m.xyz->insertMover(AtomPositions::flipKey(*m.atom(25, " ND2")), std::move(flip)));
+    m.build();
+    EXPECT_NE(m.atom(25, "HD21"), nullptr);
+    EXPECT_NE(m.atom(25, "HD22"), nullptr);
+    EXPECT_EQ(registered->_valid, c.flipStays);
   }
 }
 
