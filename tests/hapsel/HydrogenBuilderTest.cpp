@@ -227,6 +227,32 @@ TEST_F(HydrogenBuilderTest, ChargesOnLysineAmmonium) {
   }
 }
 
+// Lysine's HZ1 has a plan under each naming convention, and an existing HZ1 is
+// handled by both.  One that sits on a second carbon bonded to NZ is rejected and
+// removed by the first; the second leaves the removed record alone.
+TEST_F(HydrogenBuilderTest, RejectedExistingHydrogenIsRemovedOnce) {
+  const Point3d cd(24.348, 39.296, 14.642), ce(23.865, 40.723, 14.749), nz(22.375, 40.720, 14.907);
+  Point3d hz2;
+  stdPlan("LYS", " HZ2", NEW_NAME).placeH({nz, ce, cd}, hz2);
+  const Point3d u = (hz2 - nz).normal();
+  const Point3d cx = nz + u * 1.47;
+  // 1.0 A from NZ, 60 degrees off the bond to the extra carbon: 1.3 A from it.
+  const Point3d w = cross(u, nz - ce).normal();
+  const Point3d hz1 = nz + (u * 0.5 + w * std::sqrt(0.75));
+  WalkModel m(lysine() + atomLine(" HZ1", "LYS", 6, hz1.x(), hz1.y(), hz1.z()) +
+              atomLine(" C1", "XYZ", 300, cx.x(), cx.y(), cx.z(), ' ', 1.0, 10.0, "HETATM"));
+  ProcessConnHydOnHets = false;
+  m.build();
+  EXPECT_TRUE(m.atoms(6, " HZ1").empty());
+  EXPECT_EQ(Tally._removedH, 1);
+  // One note for HZ1 (the new HZ2, which would land on the carbon, has its own).
+  int hz1Notes = 0;
+  for (const std::string& note : m.notes) {
+    hz1Notes += note.rfind("USER  MOD NoAdj-H: A   6 LYS HZ1 : A   6 LYS NZ  :", 0) == 0;
+  }
+  EXPECT_EQ(hz1Notes, 1);
+}
+
 TEST_F(HydrogenBuilderTest, NamingConventionSelectsThePlans) {
   struct Case {
     bool oldNames, xplor;
