@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "model/ResBlk.h"
 #include "RunBinary.h"
@@ -265,6 +266,36 @@ TEST_F(ResidueWalkTest, WaterAtomsAreIgnoredOrListedForPhantoms) {
     const PDBrec* o = m.atoms(1, " O").front();
     EXPECT_EQ(o->elem().isIgnored(), c.ignored);
     EXPECT_EQ(waters.size(), c.listed ? 1u : 0u);
+  }
+}
+
+// Only the conformations of a water whose hydrogens the input gives go without
+// phantoms; hydrogens are recognised by names such as " H1", "1H" and " D2".
+TEST_F(ResidueWalkTest, WaterConformationsWithoutHydrogensAreListed) {
+  const struct {
+    const char* hName;
+    char hAlt;
+    std::vector<char> listed;  // conformations of O listed for phantoms
+  } cases[] = {
+      {" H1", 'A', {'B', 'C'}},
+      {"1H", 'B', {'A', 'C'}},
+      {" D2", 'C', {'A', 'B'}},
+      {" HX", ' ', {'A', 'B', 'C'}},  // a blank code names no conformation
+      {" CH", 'A', {'A', 'B', 'C'}},  // not a hydrogen name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hName);
+    std::string t;
+    for (char alt : {'A', 'B', 'C'}) t += atomLine(" O", "HOH", 1, 0, 0, 0, alt, 1.0, 20.0, "HETATM");
+    t += atomLine(c.hName, "HOH", 1, 0.96, 0, 0, c.hAlt, 0.66, 20.0, "HETATM");
+    WalkModel m(t);
+    PDBrecList::iterator pos = m.records.begin();
+    ResBlk blk(m.records, pos);
+    std::list<PDBrec*> waters;
+    noteWaterInfo(blk, waters);
+    std::vector<char> got;
+    for (const PDBrec* w : waters) got.push_back(w->alt());
+    EXPECT_EQ(got, c.listed);
   }
 }
 
