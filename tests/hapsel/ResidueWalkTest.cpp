@@ -299,6 +299,22 @@ TEST_F(ResidueWalkTest, WaterConformationsWithoutHydrogensAreListed) {
   }
 }
 
+// At most ten conformation codes are noted from a water's hydrogens: with eleven
+// hydrogen-bearing conformations, the oxygen of the last is listed all the same.
+TEST_F(ResidueWalkTest, AtMostTenWaterHydrogenCodesAreNoted) {
+  const std::string codes = "ABCDEFGHIJK";
+  std::string t;
+  for (char alt : codes) t += atomLine(" O", "HOH", 1, 0, 0, 0, alt, 1.0, 20.0, "HETATM");
+  for (char alt : codes) t += atomLine(" H1", "HOH", 1, 0.96, 0, 0, alt, 1.0, 20.0, "HETATM");
+  WalkModel m(t);
+  PDBrecList::iterator pos = m.records.begin();
+  ResBlk blk(m.records, pos);
+  std::list<PDBrec*> waters;
+  noteWaterInfo(blk, waters);
+  ASSERT_EQ(waters.size(), 1u);
+  EXPECT_EQ(waters.front()->alt(), 'K');
+}
+
 TEST_F(ResidueWalkTest, WatersGetNoHydrogensWritten) {
   WalkModel m(atomLine(" O", "HOH", 1, 0, 0, 0, ' ', 1.0, 20.0, "HETATM") +
               atomLine(" O", "WAT", 2, 5, 0, 0, ' ', 1.0, 20.0, "HETATM"));
