@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +64,12 @@ void expectStandardBonds(const HetResidue& r) {
   }
 }
 
+// Het hydrogens need the dictionary generated at build time; a build without the
+// chemical component sources has none.
+bool haveDictionary() {
+  return std::ifstream(std::string(HAPSEL_BUILD_DATADIR) + "/hapsel_wwPDB_het_dict.txt").good();
+}
+
 std::set<std::string> namesOf(const std::vector<OutAtom>& atoms) {
   std::set<std::string> names;
   for (const OutAtom& a : atoms) names.insert(a.name);
@@ -70,6 +77,7 @@ std::set<std::string> namesOf(const std::vector<OutAtom>& atoms) {
 }
 
 TEST(HetGroupsEndToEnd, CofactorGetsEveryDictionaryHydrogenAtItsBondLength) {
+  if (!haveDictionary()) GTEST_SKIP() << "no generated het dictionary";
   const RunResult run = runHapsel({"-NOADJust", testDataFile("3mht.pdb")});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, ::testing::Not(HasSubstr("SAH\" not in HETATM")));
@@ -87,6 +95,7 @@ TEST(HetGroupsEndToEnd, CofactorGetsEveryDictionaryHydrogenAtItsBondLength) {
 }
 
 TEST(HetGroupsEndToEnd, BoundDrugGetsItsHydrogensAtTheirBondLengths) {
+  if (!haveDictionary()) GTEST_SKIP() << "no generated het dictionary";
   const RunResult run = runHapsel({"-NOADJust", testDataFile("1hpv.pdb")});
   ASSERT_EQ(run.status, 0) << run.err;
   const HetResidue drug = hetResidue(run.out, "478");
