@@ -38,6 +38,7 @@
 #include "score/ContactGeometry.h"
 #include "score/Neighbors.h"
 #include "score/BumperPoint.h"
+#include "score/CliqueList.h"
 #include "score/DotSph.h"
 #include "score/DotsForAtom.h"
 #include "score/LocBlk.h"
@@ -121,6 +122,40 @@ public:
   std::list<char> insertFlip(const ResBlk& rblk);
   // Offers a newly built hydrogen to its residue's flips of the given codes.
   void insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes);
+
+  // --- orienting the movers --------------------------------------------------------
+  // Gives every registered mover its key as description and lets it collect what
+  // it needs from the finished model (bonded atoms, candidate angles).
+  void finalizeMovers();
+  // Groups the valid, complete movers whose possible atom positions can touch
+  // (across residues, outside metal atoms) into cliques; the rest are singletons.
+  CliqueList findCliques() const;
+  // Orients each singleton alone: best coarse orientation, then best fine one
+  // around it.  Returns the number left in a non-default orientation.
+  int orientSingles(const std::list<Mover*>& singles);
+  // Reports the clique on the message stream and searches it (SearchClique).
+  int orientClique(const std::list<Mover*>& clique, int limit);
+  // Finds the best joint orientation of the clique's members within limit
+  // seconds.  Returns the number of members left in a non-default orientation,
+  // 0 when a member cannot take its first orientation, -1 when the search was
+  // abandoned for lack of time.
+  int SearchClique(std::list<Mover*> clique, int limit);
+  // Copies the clique into members (n slots) and puts each in orientation 0;
+  // false, with a message, when one cannot be.
+  bool initializeCliqueMovers(const std::list<Mover*>& clique, std::vector<Mover*>& members,
+                              int n);
+  // Counts the coarse states of each member and sizes its penalty row (zeroed).
+  void setNumStatesForNodes(std::vector<Mover*>& members, int n, std::vector<int>& numStates,
+                            std::vector<std::vector<float>>& penalties);
+  // The score of the mover where it is now, counting only the listed atoms on
+  // their listed dots; the orientation penalty goes to penalty.
+  float determineScoreForMover(Mover* m, const AtomsToScore& dots, double& penalty);
+
+  // --- the change report ---------------------------------------------------------------
+  // Inserts the USER  MOD block (a header, the notes, a closing rule) just before
+  // insertionPoint; nothing when there are no notes.
+  void describeChanges(PDBrecList& records, PDBrecList::iterator insertionPoint,
+                       const std::vector<std::string>& notes);
 
   // --- metals and waters -------------------------------------------------------------
   // Records every metal atom of the residue (in atom-index order) as an excluded

@@ -1,0 +1,222 @@
+// Preparing the movers, grouping them into cliques of groups that can touch, and
+// orienting the groups that touch no other group.
+
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <vector>
+
+#include "model/ResBlk.h"
+#include "score/AtomPositions.h"
+#include "toolclasses/DisjointSets.h"
+
+void AtomPositions::finalizeMovers() {
+  for (auto& [key, m] : _motionDesc) {
+    if (m == nullptr) continue;
+    m->_descr = key;
+    m->finalize(_nBondCutoff, _useXplorNames, _useOldNames, _bbModel, *this, _dotBucket);
+  }
+}
+
+float AtomPositions::determineScoreForMover(Mover* m, const AtomsToScore& dots,
+                                            double& penalty) {
+  // The hook only reads the list.
+  setAtomsToScore(const_cast<AtomsToScore*>(&dots));
+  turnOnDotSubsetHook();
+  float bump = 0.0f, hb = 0.0f;
+  bool badBump = false;
+  const double s = m->determineScore(*this, _dotBucket, _nBondCutoff, _probeRadius, _pmag,
+                                     penalty, bump, hb, badBump);
+  turnOffDotSubsetHook();
+  setAtomsToScore(nullptr);
+  return static_cast<float>(s);
+}
+
+namespace {
+
+using BumperMap = std::multimap<LocBlk, BumperPoint*>;
+
+// How far two spheres overlap: negative when they interpenetrate.
+double gapBetween(const BumperPoint& a, const BumperPoint& b) {
+  return distance2(a.loc(), b.loc()) - a.vdwRad() - b.vdwRad();
+}
+
+// Points inside a metal ion's sphere stand for positions that a metal-bound
+// group does not take; they must not tie the group to its neighbours.
+void deactivateNearMetals(const std::list<BumperPoint*>& metals, const BumperMap& bumpers,
+                          float maxRadius) {
+  for (const BumperPoint* e : metals) {
+    forEachNeighbor(e->loc(), 0.001, e->vdwRad() + maxRadius, bumpers, [e](BumperPoint* b) {
+      if (b->active() && gapBetween(*e, *b) < 0.0) b->active(false);
+    });
+  }
+}
+
+void noteTouching(Mover* a, Mover* b) {
+  a->_touchingMovers.emplace(b->_descr, b);
+  b->_touchingMovers.emplace(a->_descr, a);
+}
+
+}  // namespace
+
+CliqueList AtomPositions::findCliques() const {
+  std::vector<Mover*> movers;
+  movers.reserve(_motionDesc.size());
+  BumperMap bumpers;
+  float maxRadius = 1.0f;
+
+  for (const auto& [key, m] : _motionDesc) {
+    if (m == nullptr || !m->_valid || !m->isComplete()) continue;
+    const int number = static_cast<int>(movers.size());
+    movers.push_back(m);
+    m->makebumpers(bumpers, number, maxRadius);
+  }
+
+  deactivateNearMetals(_excludePoints, bumpers, maxRadius);
+
+  // Two groups of different residues whose possible atom positions strictly
+  // overlap belong to one clique.
+  DisjointSets sets(static_cast<int>(movers.size()));
+  for (const auto& [cell, p] : bumpers) {
+    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, bumpers,
+                    [&](BumperPoint* q) {
+                      const int pm = p->moverId(), qm = q->moverId();
+                      if (qm == pm || !p->active() || !q->active()) return;
+                      Mover* a = movers[pm];
+                      Mover* b = movers[qm];
+                      if (sameres(a->exampleAtom(), b->exampleAtom())) return;
+                      if (gapBetween(*p, *q) >= 0.0) return;
+                      sets.rootUnion(sets.findRoot(pm), sets.findRoot(qm));
+                      noteTouching(a, b);
+                    });
+  }
+
+  CliqueList result;
+  DJsubsets subsets = sets.subsets();
+  for (std::size_t j = 1; j < subsets.size(); ++j) {
+    const std::vector<int>& s = subsets[j];
+    std::list<Mover*> clique;
+    for (int k = 1; k <= s[0]; ++k) clique.push_back(movers[s[k]]);
+    mpSeqSort(clique);
+    result.insertClique(std::move(clique));
+  }
+  freeDJsubsets(subsets);
+
+  for (int i = 0; i < static_cast<int>(movers.size()); ++i)
+    if (sets.singleton(i)) result.insertSingleton(movers[i]);
+  result.sortSingletonsByDescr();
+
+  for (auto& [cell, b] : bumpers) delete b;
+  return result;
+}
+
+namespace {
+
+// The best orientation seen so far in one pass over a singleton's orientations,
+// with its sub-scores.
+struct BestOrientation {
+  double penalty = 0.0;
+  float bump = 0.0f;
+  float hb = 0.0f;
+  bool badBump = false;
+};
+
+// The stream state of orientation reports: three decimals, fixed point, right
+// adjusted, width 8 for the next item; restored when the report is done.
+class ReportFormat {
+public:
+  explicit ReportFormat(std::ostream& os)
+      : _os(os), _flags(os.flags()), _width(os.width()), _precision(os.precision()) {
+    os.setf(std::ios::fixed, std::ios::floatfield);
+    os.setf(std::ios::right, std::ios::adjustfield);
+    os.precision(3);
+    os.width(8);
+  }
+  ~ReportFormat() {
+    _os.flags(_flags);
+    _os.width(_width);
+    _os.precision(_precision);
+  }
+  ReportFormat(const ReportFormat&) = delete;
+  ReportFormat& operator=(const ReportFormat&) = delete;
+
+private:
+  std::ostream& _os;
+  std::ios::fmtflags _flags;
+  std::streamsize _width;
+  std::streamsize _precision;
+};
+
+}  // namespace
+
+int AtomPositions::orientSingles(const std::list<Mover*>& singles) {
+  ReportFormat format(_os);
+  int changed = 0;
+  for (Mover* m : singles) {
+    if (m == nullptr || !m->_valid) continue;
+    const int n = m->numOrientations(Mover::LOW_RES);
+    m->_bestOrientation = 0;
+    m->_bestScore = Mover::LowestScore;
+    m->_bestHasBadBump = false;
+    BestOrientation best;
+
+    // One pass over the orientations of one strategy; coarse keeps the first of
+    // equal totals, fine always starts from its orientation 0.
+    const auto pass = [&](Mover::SearchStrategy ss, int count) {
+      for (int o = 0; o < count; ++o) {
+        if (!m->setOrientation(o, *this, ss)) break;
+        double penalty = 0.0;
+        float bump = 0.0f, hb = 0.0f;
+        bool badBump = false;
+        const double s = m->determineScore(*this, _dotBucket, _nBondCutoff, _probeRadius,
+                                           _pmag, penalty, bump, hb, badBump);
+        if ((ss == Mover::HIGH_RES && o == 0) || s + penalty > best.penalty + m->_bestScore) {
+          if (ss == Mover::LOW_RES)
+            m->_bestOrientation = o;
+          else
+            m->_bestHiResOrientation = o;
+          m->_bestScore = s;
+          m->_bestHasBadBump = badBump;
+          best = {penalty, bump, hb, badBump};
+        }
+        if (_verbose && _showOrientScore) {
+          if (ss == Mover::LOW_RES)
+            _os << m->_descr << "[" << o + 1;
+          else
+            _os << ">" << m->_descr << "[" << m->_bestOrientation + 1 << "." << o + 1;
+          _os << ":" << m->describeOrientation() << "] bump=" << bump << ", HB=" << hb
+              << ", penalty=" << penalty << ", bestScore=" << m->_bestScore;
+          if (badBump) _os << ", BADBUMP";
+          _os << "\n";
+        }
+        if (m->canFlip()) m->trackFlipMaxScore(m->flipState(), s, badBump);
+      }
+    };
+
+    pass(Mover::LOW_RES, n);
+    if (m->_orientation != m->_bestOrientation)
+      m->setOrientation(m->_bestOrientation, *this, Mover::LOW_RES);
+
+    bool isChanged;
+    if (m->hasHires()) {
+      pass(Mover::HIGH_RES, m->numOrientations(Mover::HIGH_RES));
+      if (m->_hiResOrientation != m->_bestHiResOrientation)
+        m->setOrientation(m->_bestHiResOrientation, *this, Mover::HIGH_RES);
+      isChanged = !m->isDefaultO(m->_bestHiResOrientation, Mover::HIGH_RES);
+    } else {
+      isChanged = !m->isDefaultO(m->_bestOrientation, Mover::LOW_RES);
+    }
+    if (isChanged) ++changed;
+
+    if (m->canFlip() && m->flipState() != 0) m->markFlipAtoms();
+
+    if (_verbose) {
+      _os << " orientation " << m->_bestOrientation + 1 << ":" << m->_descr << ":"
+          << m->describeOrientation() << ": bump=" << best.bump << ", HB=" << best.hb
+          << ", total=" << m->_bestScore;
+      if (best.badBump) _os << ", BADBUMP";
+      _os << "\n";
+    }
+  }
+  return changed;
+}
