@@ -1,0 +1,31 @@
+#include "optimize/OptimizedNodeStateMatrix3.h"
+
+#include <ostream>
+
+#include "optimize/OptimizerMessages.h"
+
+OptimizedNodeStateMatrix3::OptimizedNodeStateMatrix3(int firstNodeMaxStates,
+                                                     int secondNodeMaxStates,
+                                                     int thirdNodeMaxStates)
+    : _first(firstNodeMaxStates > 0 ? firstNodeMaxStates : 0),
+      _second(secondNodeMaxStates > 0 ? secondNodeMaxStates : 0),
+      _third(thirdNodeMaxStates > 0 ? thirdNodeMaxStates : 0),
+      _states(static_cast<std::size_t>(_first) * _second * _third, -1) {}
+
+bool OptimizedNodeStateMatrix3::inRange(int s1, int s2, int s3) const {
+  bool ok = true;
+  std::ostream& os = optimizerMessageStream();
+  if (s1 < 0 || s1 >= _first) {
+    os << "First node index negative or exceeding firstNodeMaxStates: " << s1 << "\n";
+    ok = false;
+  }
+  if (s2 < 0 || s2 >= _second) {
+    os << "Second node index negative or exceeding secondNodeMaxStates: " << s2 << "\n";
+    ok = false;
+  }
+  if (s3 < 0 || s3 >= _third) {
+    os << "Third node index negative or exceeding thirdNodeMaxStates: " << s3 << "\n";
+    ok = false;
+  }
+  return ok;
+}
