@@ -122,6 +122,18 @@ public:
   std::list<char> insertFlip(const ResBlk& rblk);
   // Offers a newly built hydrogen to its residue's flips of the given codes.
   void insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes);
+  // The registry key of a rotating group: the hydrogen's chain, residue number
+  // text, insertion code and residue name, the heavy atom's name and the
+  // hydrogen's alternate location.
+  static std::string rotKey(const PDBrec& hydrogen, const PDBrec& heavyAtom);
+  // The registry key of the flip of a's residue in conformation altCode.
+  static std::string flipKey(const PDBrec& a, char altCode);
+
+  // --- the orientation file (-FIX) ----------------------------------------------------
+  // Applies the user's fixed and limited orientations (see ForcedOrientations.h)
+  // to the finalized movers: appends one note per applied line and returns the
+  // number of groups fixed by F and R lines.  Problems go to the message stream.
+  int forceOrientations(const std::string& fileName, std::vector<std::string>& notes);
 
   // --- orienting the movers --------------------------------------------------------
   // Gives every registered mover its key as description and lets it collect what
@@ -204,6 +216,12 @@ private:
     Point3d loc;
     float radiusSq;
   };
+
+  // Puts m under key in the mover registry, in place of an empty entry if any.
+  void registerMover(const std::string& key, std::unique_ptr<Mover> m);
+  // The flip of a's residue in conformation code, made and registered when the
+  // registry has none; setDescr gives a new one its key as description.
+  Mover* flipMover(const PDBrec& a, char code, bool setDescr);
 
   // A grid handle on r's body.
   PDBrec* newHandle(const PDBrec& r);
