@@ -8,6 +8,7 @@
 
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
+#include "score/ReportFormat.h"
 #include "toolclasses/DisjointSets.h"
 
 void AtomPositions::finalizeMovers() {
@@ -119,32 +120,6 @@ struct BestOrientation {
   float bump = 0.0f;
   float hb = 0.0f;
   bool badBump = false;
-};
-
-// The stream state of orientation reports: three decimals, fixed point, right
-// adjusted, width 8 for the next item; restored when the report is done.
-class ReportFormat {
-public:
-  explicit ReportFormat(std::ostream& os)
-      : _os(os), _flags(os.flags()), _width(os.width()), _precision(os.precision()) {
-    os.setf(std::ios::fixed, std::ios::floatfield);
-    os.setf(std::ios::right, std::ios::adjustfield);
-    os.precision(3);
-    os.width(8);
-  }
-  ~ReportFormat() {
-    _os.flags(_flags);
-    _os.width(_width);
-    _os.precision(_precision);
-  }
-  ReportFormat(const ReportFormat&) = delete;
-  ReportFormat& operator=(const ReportFormat&) = delete;
-
-private:
-  std::ostream& _os;
-  std::ios::fmtflags _flags;
-  std::streamsize _width;
-  std::streamsize _precision;
 };
 
 }  // namespace
