@@ -31,7 +31,8 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
                              DotSphManager& dotBucket, float probeRadius, float pmag,
                              float occCutoff, bool verbose, bool showOrientScore,
                              bool cliqueTicks, std::ostream& os)
-    : _onlyA(onlyA), _useXplorNames(useXplorNames), _useOldNames(useOldNames),
+    : _xyzBlocks(AtomGrid::allocator_type(&_gridNodes)),
+      _onlyA(onlyA), _useXplorNames(useXplorNames), _useOldNames(useOldNames),
       _bbModel(bbModel), _nBondCutoff(nBondCutoff), _minRegHBgap(minRegHBgap),
       _minChargedHBgap(minChargedHBgap), _badBumpGapCut(badBumpGapCut),
       _dotBucket(dotBucket), _probeRadius(probeRadius), _pmag(pmag),
@@ -40,9 +41,7 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
 
 AtomPositions::~AtomPositions() {
   for (auto& entry : _motionDesc) delete entry.second;
-  // The map's nodes go before the handles they point to.
-  _xyzBlocks.clear();
-  _handles.clear();
+  // The grid's nodes are released with _gridNodes; the handles with _handles.
   for (BumperPoint* b : _excludePoints) delete b;
 }
 

@@ -43,6 +43,7 @@
 #include "score/DotsForAtom.h"
 #include "score/LocBlk.h"
 #include "score/Mover.h"
+#include "score/NodePool.h"
 
 class ResBlk;
 
@@ -50,6 +51,10 @@ class AtomPositions {
 public:
   // The atoms whose dots a partial score looks at, each with its dot subset.
   using AtomsToScore = std::vector<std::pair<AtomDescr, DotsForAtom*>>;
+  // The atom grid: cell -> handle, in cell order and insertion order within a
+  // cell, its nodes drawn from the index's own pool.
+  using AtomGrid = std::multimap<LocBlk, PDBrec*, std::less<LocBlk>,
+                                 PoolAllocator<std::pair<const LocBlk, PDBrec*>>>;
 
   AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames, bool bbModel,
                 int nBondCutoff, float minRegHBgap, float minChargedHBgap,
@@ -72,7 +77,7 @@ public:
   // The atoms whose distance from p lies in [minDist, maxDist], in cell order
   // (x slowest, then y, then z; insertion order within a cell).
   std::list<PDBrec*> neighbors(const Point3d& p, double minDist, double maxDist) const;
-  const std::multimap<LocBlk, PDBrec*>& atomGrid() const { return _xyzBlocks; }
+  const AtomGrid& atomGrid() const { return _xyzBlocks; }
 
   // --- the contact score ---------------------------------------------------------
   // The dot-contact score of atom a placed at p.  Neighbours within
@@ -238,7 +243,13 @@ private:
   // released in the order they were made, next to each other in memory.  A handle
   // whose entry is dropped by reposition is emptied at once (its body is released)
   // and reused for the next entry.
-  std::multimap<LocBlk, PDBrec*> _xyzBlocks;   // handles owned by _handles
+  // The grid is never destroyed as an object: it holds only cell keys and
+  // pointers, and its nodes, all in _gridNodes, go with the pool at once instead of
+  // one by one in a walk of the whole tree.
+  NodePool _gridNodes;
+  union {
+    AtomGrid _xyzBlocks;  // handles owned by _handles
+  };
   std::deque<PDBrec> _handles;
   std::vector<PDBrec*> _freeHandles;           // emptied handles, for reuse
   PDBrec _emptyHandle;                         // what an emptied handle holds
