@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
@@ -108,8 +109,13 @@ std::string formatWholeDegrees(double a) {
   return s;
 }
 
-std::string fixNote(const Mover& m, const std::string& orientation, const std::string& how) {
-  return "USER  MOD Fix    :" + m._descr + ":" + orientation + ": (" + how + ")";
+// Fixes the group where it is now and notes the orientation it is fixed in.  The
+// orientation is described first: a flip describes its orientation only while
+// it is still valid.
+void fixHere(Mover& m, const std::string& how, std::vector<std::string>& notes) {
+  notes.push_back("USER  MOD Fix    :" + m._descr + ":" + m.describeOrientation() + ": (" +
+                  how + ")");
+  m._valid = false;
 }
 
 std::string limitNote(const Mover& m, const char* which, const std::string& how, int states) {
@@ -135,8 +141,7 @@ int keepOriginal(const OrientationRequest& req, Mover& m, AtomPositions& xyz,
     return 0;
   }
   if (xyz.verbose()) os << "FIX orientation=ORIG:" << req.key << ":\n";
-  m._valid = false;
-  notes.push_back(fixNote(m, m.describeOrientation(), "o"));
+  fixHere(m, "o", notes);
   return 0;
 }
 
@@ -157,8 +162,7 @@ int forceFlip(const OrientationRequest& req, Mover& m, AtomPositions& xyz,
   if (n <= 2) {
     if (!setFlipOrientation(req, m, 1, xyz)) return 0;
     if (xyz.verbose()) os << "FIX orientation=FLIP:" << req.key << ":\n";
-    m._valid = false;
-    notes.push_back(fixNote(m, m.describeOrientation(), "f"));
+    fixHere(m, "f", notes);
     return 1;
   }
   if (req.number == 0) {
@@ -176,8 +180,7 @@ int forceFlip(const OrientationRequest& req, Mover& m, AtomPositions& xyz,
   }
   if (!setFlipOrientation(req, m, req.number - 1, xyz)) return 0;
   if (xyz.verbose()) os << "FIX orientation=  " << req.number << " :" << req.key << ":\n";
-  m._valid = false;
-  notes.push_back(fixNote(m, m.describeOrientation(), "f " + formatInt(req.number)));
+  fixHere(m, "f " + formatInt(req.number), notes);
   return 1;
 }
 
@@ -194,8 +197,7 @@ int forceRotation(const OrientationRequest& req, Mover& m, AtomPositions& xyz,
   m.setHydAngle(a, xyz);
   if (xyz.verbose())
     xyz.messageStream() << "FIX rot ang=" << a << " deg :" << req.key << ":\n";
-  m._valid = false;
-  notes.push_back(fixNote(m, m.describeOrientation(), "r " + formatWholeDegrees(req.angle)));
+  fixHere(m, "r " + formatWholeDegrees(req.angle), notes);
   return 1;
 }
 
@@ -241,7 +243,10 @@ int applyOrientationRequest(const OrientationRequest& req, AtomPositions& xyz,
 
 int AtomPositions::forceOrientations(const std::string& fileName,
                                      std::vector<std::string>& notes) {
-  std::ifstream in(fileName);
+  // A directory opens as a stream that yields nothing; it is refused as well.
+  std::error_code ec;
+  std::ifstream in;
+  if (!std::filesystem::is_directory(fileName, ec)) in.open(fileName);
   if (!in.is_open()) {
     _os << "ERROR in Fix: can't open orientation file \"" << fileName << "\".\n";
     return 0;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "MoverFixture.h"
+#include "score/FlipMemo.h"
 #include "score/ForcedOrientations.h"
+#include "score/RotMethyl.h"
 
 namespace {
 
@@ -88,5 +91,203 @@ const LineCase kLines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, OrientationLine, ::testing::ValuesIn(kLines));
+
+// --- applying the file --------------------------------------------------------------------
+
+const std::string Asn = " A  25 ASN     ";
+const std::string His = " A  68 HIS     ";
+const std::string Met = " A   1 MET CE  ";
+
+// Asn 25, His 68 and a methionine methyl with their movers finalized, and an
+// orientation file to apply to them.
+class FixModel : public MoverModel {
+public:
+  explicit FixModel(bool verbose = true, const std::set<std::string>& hisSkip = {})
+      : MoverModel(ScoreSettings(), verbose) {
+    addResidue("ASN", 25, asn25Atoms());
+    addResidue("HIS", 68, his68Atoms(), hisSkip);
+    addResidue("MET", 1, met1Atoms());
+    index.insertFlip(*block(25));
+    index.insertFlip(*block(68));
+    for (const char* h : {" HE1", " HE2", " HE3"})
+      index.insertRot(*atom(1, h), *atom(1, " CE"), *atom(1, " SD"), *atom(1, " CG"), true,
+                      true, true);
+    index.finalizeMovers();
+  }
+
+  // Writes the text as the orientation file and applies it.
+  int apply(const std::string& text) {
+    const std::string path = ::testing::TempDir() + "hapsel_fix_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ofstream(path, std::ios::binary) << text;
+    const int fixed = index.forceOrientations(path, notes);
+    std::remove(path.c_str());
+    return fixed;
+  }
+
+  Mover& mover(const std::string& key) { return *index.findMover(key); }
+  double methylAngle() {
+    return dihedral(atom(1, " HE1")->loc(), atom(1, " CE")->loc(), atom(1, " SD")->loc(),
+                    atom(1, " CG")->loc());
+  }
+
+  std::vector<std::string> notes;
+};
+
+TEST(ForceOrientations, AnUnreadableFileIsReportedAndChangesNothing) {
+  FixModel m;
+  EXPECT_EQ(m.index.forceOrientations("/nonexistent/fix.txt", m.notes), 0);
+  EXPECT_EQ(m.index.forceOrientations(::testing::TempDir(), m.notes), 0);
+  EXPECT_EQ(m.messages.str(),
+            "ERROR in Fix: can't open orientation file \"/nonexistent/fix.txt\".\n"
+            "ERROR in Fix: can't open orientation file \"" + ::testing::TempDir() + "\".\n");
+  EXPECT_TRUE(m.notes.empty());
+  EXPECT_TRUE(m.mover(Asn)._valid);
+}
+
+TEST(ForceOrientations, FlipsAnAmideAndFixesIt) {
+  // The number only matters for His.
+  for (const char* line : {"F:", "F 0:", "flip 7 :"}) {
+    FixModel m;
+    const Point3d nd2 = m.atom(25, " ND2")->loc();
+    EXPECT_EQ(m.apply(std::string(line) + Asn + ":\n"), 1) << line;
+    EXPECT_EQ(m.messages.str(), "FIX orientation=FLIP:" + Asn + ":\n");
+    EXPECT_EQ(m.notes, std::vector<std::string>{"USER  MOD Fix    :" + Asn + ":FLIP  amide: (f)"});
+    EXPECT_FALSE(m.mover(Asn)._valid);
+    EXPECT_LT(distance2(m.atom(25, " OD1")->loc(), nd2), 1e-9);
+  }
+}
+
+TEST(ForceOrientations, KeepsAnAmideAsReadWithoutCountingIt) {
+  FixModel m;
+  const Point3d od1 = m.atom(25, " OD1")->loc();
+  EXPECT_EQ(m.apply("O:" + Asn + ":\n"), 0);
+  EXPECT_EQ(m.messages.str(), "FIX orientation=ORIG:" + Asn + ":\n");
+  EXPECT_EQ(m.notes, std::vector<std::string>{"USER  MOD Fix    :" + Asn + ":      amide: (o)"});
+  EXPECT_FALSE(m.mover(Asn)._valid);
+  EXPECT_EQ(distance2(m.atom(25, " OD1")->loc(), od1), 0.0);
+}
+
+TEST(ForceOrientations, HisOrientationsByNumberWithinTheCurrentSet) {
+  FixModel m;
+  const std::string text = "F 7:" + His + ":\n"    // out of 1..6
+                           "O:" + His + ":\n"      // keeps the unflipped half
+                           "F 7:" + His + ":\n"    // now out of 1..3
+                           "F -1:" + His + ":\n"
+                           "F 2:" + His + ":\n"    // second unflipped: no HE2
+                           "O:" + His + ":\n";     // already fixed
+  EXPECT_EQ(m.apply(text), 1);
+  EXPECT_EQ(m.messages.str(),
+            "ERROR in Fix:" + His + ": can't set orientation to 7, range = 1..6\n"
+            "LIM orientation=ORIG:" + His + ": 3 states\n"
+            "ERROR in Fix:" + His + ": can't set orientation to 7, range = 1..3\n"
+            "ERROR in Fix:" + His + ": can't set orientation to -1, range = 1..3\n"
+            "FIX orientation=  2 :" + His + ":\n"
+            "ERROR in Fix:" + His + ": not a valid adjustable group.\n");
+  EXPECT_EQ(m.notes, (std::vector<std::string>{
+                         "USER  MOD Limit  :" + His + ":           : (o, 3 states)",
+                         "USER  MOD Fix    :" + His + ":     no HE2: (f 2)"}));
+  EXPECT_FALSE(m.atom(68, " HE2")->valid());
+  EXPECT_TRUE(m.atom(68, " HD1")->valid());
+}
+
+TEST(ForceOrientations, AHisLimitedToItsFlippedRingStaysForTheOptimiser) {
+  FixModel m;
+  EXPECT_EQ(m.apply("F:" + His + ":\nF 1:" + His + ":\n"), 1);
+  EXPECT_EQ(m.messages.str(), "LIM orientation=FLIP:" + His + ": 3 states\n"
+                              "FIX orientation=  1 :" + His + ":\n");
+  EXPECT_EQ(m.notes, (std::vector<std::string>{
+                         "USER  MOD Limit  :" + His + ":FLIP       : (f, 3 states)",
+                         "USER  MOD Fix    :" + His + ":FLIP no HD1: (f 1)"}));
+}
+
+TEST(ForceOrientations, AHisLimitOnlyLeavesItValid) {
+  FixModel m;
+  EXPECT_EQ(m.apply("F " + std::string(":") + His + ":\n"), 0);
+  EXPECT_TRUE(m.mover(His)._valid);
+  EXPECT_EQ(m.mover(His).numOrientations(Mover::LOW_RES), 3);
+}
+
+TEST(ForceOrientations, TurnsAMethylToTheAngleBroughtIntoRange) {
+  FixModel m;
+  EXPECT_EQ(m.apply("R -190:" + Met + ":\n"), 1);
+  EXPECT_EQ(m.messages.str(), "FIX rot ang=170 deg :" + Met + ":\n");
+  EXPECT_EQ(m.notes, std::vector<std::string>{"USER  MOD Fix    :" + Met + ":methyl  170: (r -190)"});
+  EXPECT_NEAR(m.methylAngle(), 170.0, 0.01);
+  EXPECT_FALSE(m.mover(Met)._valid);
+}
+
+TEST(ForceOrientations, FractionalAnglesAreShownInFullAndNotedInWholeDegrees) {
+  FixModel m;
+  EXPECT_EQ(m.apply("rot 12.6 degrees:" + Met + ":\n"), 1);
+  EXPECT_EQ(m.messages.str(), "FIX rot ang=12.6 deg :" + Met + ":\n");
+  EXPECT_EQ(m.notes, std::vector<std::string>{"USER  MOD Fix    :" + Met + ":methyl   13: (r 13)"});
+}
+
+TEST(ForceOrientations, KeepsARotorWhereItIs) {
+  FixModel m;
+  const double before = m.methylAngle();
+  EXPECT_EQ(m.apply("O:" + Met + ":\n"), 0);
+  EXPECT_EQ(m.messages.str(), "FIX orientation=ORIG:" + Met + ":\n");
+  EXPECT_EQ(m.notes, std::vector<std::string>{"USER  MOD Fix    :" + Met + ":" +
+                                              m.mover(Met).describeOrientation() + ": (o)"});
+  EXPECT_EQ(m.methylAngle(), before);
+  EXPECT_FALSE(m.mover(Met)._valid);
+}
+
+TEST(ForceOrientations, RequestsThatDoNotFitTheGroupAreRefused) {
+  FixModel m;
+  const std::string text = ":" + Asn + ":\n"           // no mode
+                           "R 30:" + Asn + ":\n"       // a flip does not rotate
+                           "F:" + Met + ":\n"          // a rotor does not flip
+                           "R 1e999:" + Met + ":tail\n"  // no angle to turn to
+                           "O: A  99 GLN     :\n";     // no such group
+  EXPECT_EQ(m.apply(text), 0);
+  EXPECT_EQ(m.messages.str(),
+            "ERROR in Fix:" + Asn + ": don't know how to ':" + Asn + "'\n"
+            "ERROR in Fix:" + Asn + ": don't know how to 'R 30:" + Asn + "'\n"
+            "ERROR in Fix:" + Met + ": don't know how to 'F:" + Met + "'\n"
+            "ERROR in Fix:" + Met + ": don't know how to 'R 1e999:" + Met + "'\n"
+            "ERROR in Fix: A  99 GLN     : not a valid adjustable group.\n");
+  EXPECT_TRUE(m.notes.empty());
+  EXPECT_TRUE(m.mover(Asn)._valid);
+  EXPECT_TRUE(m.mover(Met)._valid);
+}
+
+TEST(ForceOrientations, QuietRunsWriteOnlyTheErrors) {
+  FixModel m(false);
+  EXPECT_EQ(m.apply("F:" + Asn + ":\nO:" + His + ":\nR 60:" + Met + ":\nF 9:" + His + ":\n"), 2);
+  EXPECT_EQ(m.messages.str(), "ERROR in Fix:" + His + ": can't set orientation to 9, range = 1..3\n");
+  EXPECT_EQ(m.notes.size(), 3u);
+}
+
+TEST(ForceOrientations, CommentsBlankLinesAndTheLineLengthLimit) {
+  FixModel m(false);
+  // A 199-character line is read whole; a longer one ends the reading.
+  std::string longest = "F:" + Asn + ":";
+  longest.resize(199, ' ');
+  const std::string text = "# fixed groups\n\nO #:" + His + ":\n" + longest + "\n" +
+                           std::string(250, 'x') + "\nR 30:" + Met + ":\n";
+  EXPECT_EQ(m.apply(text), 1);
+  EXPECT_FALSE(m.mover(Asn)._valid);
+  EXPECT_TRUE(m.mover(His)._valid);
+  EXPECT_TRUE(m.mover(Met)._valid);
+}
+
+TEST(ForceOrientations, TheLastLineNeedsNoLineEnd) {
+  FixModel m(false);
+  EXPECT_EQ(m.apply("R 30:" + Met + ":"), 1);
+  EXPECT_NEAR(m.methylAngle(), 30.0, 0.01);
+}
+
+TEST(ForceOrientations, AnIncompleteFlipIsReportedAndLeftToTheOptimiser) {
+  FixModel m(true, {" HE2"});
+  ASSERT_FALSE(m.mover(His).isComplete());
+  EXPECT_EQ(m.apply("F 4:" + His + ":\n"), 0);
+  EXPECT_EQ(m.messages.str(),
+            "ERROR in Fix:" + His + ": can't set orientation to 4, the group is incomplete\n");
+  EXPECT_TRUE(m.notes.empty());
+  EXPECT_TRUE(m.mover(His)._valid);
+}
 
 }  // namespace
