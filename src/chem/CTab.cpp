@@ -1,9 +1,21 @@
 #include "chem/CTab.h"
 
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <strings.h>
+#include <mutex>
+#include <vector>
 
 #include "toolclasses/column_sscanf.h"
 
@@ -30,6 +42,270 @@ std::streampos nextLinePos(std::ifstream& file) {
   if (file.eof())
     file.clear();
   return file.tellg();
+}
+
+bool isWhite(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The common header, read without the general column reader: at least 20
+// characters with no end of line among them, a blank in column 14, and a count of
+// blanks and digits only (digits not interrupted).  It gives what HeaderFormat
+// gives; any other header is left to the column reader (false).
+bool plainHeader(const char* p, std::size_t len, char (&resName)[4], int32_t& count) {
+  if (len < 20)
+    return false;
+  for (int i = 0; i < 20; ++i)
+    if (p[i] == '\0' || p[i] == '\r')
+      return false;
+  if (p[13] != ' ')
+    return false;
+  int n = 3;
+  while (n > 0 && isWhite(p[10 + n - 1]))
+    --n;
+  std::memcpy(resName, p + 10, n);
+  resName[n] = '\0';
+  int i = 14;
+  while (i < 20 && isWhite(p[i]))
+    ++i;
+  int32_t v = 0;
+  for (; i < 20 && p[i] >= '0' && p[i] <= '9'; ++i)
+    v = v * 10 + (p[i] - '0');
+  for (; i < 20; ++i)
+    if (!isWhite(p[i]))
+      return false;
+  count = v;
+  return true;
+}
+
+// Collects the headers of a file in file order, then sorts them by name keeping
+// the first header of each name.
+class IndexBuilder {
+public:
+  // One header piece (any length, possibly holding NULs), and the file offset just
+  // after it.
+  void header(const char* piece, std::size_t len, std::streamoff next) {
+    char resName[4] = "";
+    int32_t count = 0;
+    if (!plainHeader(piece, len, resName, count)) {
+      char buf[CTab::DBbufsz];
+      std::memcpy(buf, piece, len);
+      buf[len] = '\0';
+      if (column_sscanf(buf, HeaderFormat, &resName[0], &count) < 0) {
+        ++_index->scanErrors;
+        return;
+      }
+    }
+    _index->entries.emplace_back(resName, FileLoc(std::streampos(next), count));
+  }
+
+  std::shared_ptr<const CTab::HeaderIndex> finish() {
+    // Sorted by name, and of equal names by file order, on packed keys: a name has
+    // at most three characters and no NUL, so its bytes read as a big-endian
+    // number (zero-padded) order like the strings.
+    auto& e = _index->entries;
+    std::vector<uint64_t> order;
+    order.reserve(e.size());
+    for (std::size_t i = 0; i < e.size(); ++i) {
+      uint32_t key = 0;
+      for (std::size_t k = 0; k < 3; ++k)
+        key = (key << 8) | (k < e[i].first.size() ? static_cast<unsigned char>(e[i].first[k]) : 0u);
+      order.push_back((static_cast<uint64_t>(key) << 32) | i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<std::pair<std::string, FileLoc>> sorted;
+    sorted.reserve(e.size());
+    for (std::size_t j = 0; j < order.size(); ++j) {
+      // The first header of a name stays in effect.
+      if (j > 0 && (order[j] >> 32) == (order[j - 1] >> 32))
+        continue;
+      sorted.push_back(std::move(e[order[j] & 0xffffffffu]));
+    }
+    e = std::move(sorted);
+    return std::move(_index);
+  }
+
+private:
+  std::shared_ptr<CTab::HeaderIndex> _index = std::make_shared<CTab::HeaderIndex>();
+};
+
+// The reader of a file in large blocks.  The buffer holds the file from offset
+// `base` on; lines are cut exactly as the stream reader cuts them: in pieces of at
+// most DBbufsz - 1 characters, each piece looked at as a line of its own, and a
+// line feed right after a piece belongs to it.
+class HeaderScanner {
+public:
+  explicit HeaderScanner(IndexBuilder& builder) : _builder(builder) {}
+
+  // Reads the whole file; false on a read error.
+  bool scan(int fd) {
+    constexpr std::size_t Block = 1 << 16;
+    std::vector<char> buf(Block + CTab::DBbufsz);
+    std::size_t kept = 0;  // bytes of an unfinished line carried over
+    for (;;) {
+      const ssize_t got = ::read(fd, buf.data() + kept, Block);
+      if (got < 0)
+        return false;
+      const std::size_t len = kept + static_cast<std::size_t>(got);
+      if (got == 0) {
+        // The last line, without a line feed.
+        if (len > 0)
+          lastLine(buf.data(), len);
+        return true;
+      }
+      std::size_t lineStart = 0;
+      std::size_t done = lineFeeds(buf.data(), len, lineStart);
+      for (; done < len; ++done)
+        if (buf[done] == '\n')
+          lineFeedAt(buf.data(), done, lineStart);
+      // Full pieces of an overlong unfinished line need nothing after them.
+      while (len - lineStart > MaxPiece) {
+        piece(buf.data(), lineStart, MaxPiece, lineStart + MaxPiece);
+        lineStart += MaxPiece;
+      }
+      kept = len - lineStart;
+      std::memmove(buf.data(), buf.data() + lineStart, kept);
+      _base += static_cast<std::streamoff>(lineStart);
+    }
+  }
+
+private:
+  static constexpr std::size_t MaxPiece = CTab::DBbufsz - 1;
+
+  void piece(const char* data, std::size_t pos, std::size_t len, std::size_t next) {
+    const char first = data[pos];
+    if (len >= 7 && (first == 'R' || first == 'r') && isHeader(data + pos))
+      _builder.header(data + pos, len, _base + static_cast<std::streamoff>(next));
+  }
+
+  // The line [pos, lineEnd) whose line feed is at lineEnd.
+  void line(const char* data, std::size_t pos, std::size_t lineEnd) {
+    while (lineEnd - pos > MaxPiece) {
+      piece(data, pos, MaxPiece, pos + MaxPiece);
+      pos += MaxPiece;
+    }
+    piece(data, pos, lineEnd - pos, lineEnd + 1);
+  }
+
+  void lastLine(const char* data, std::size_t len) {
+    std::size_t pos = 0;
+    while (len - pos > MaxPiece) {
+      piece(data, pos, MaxPiece, pos + MaxPiece);
+      pos += MaxPiece;
+    }
+    piece(data, pos, len - pos, len);
+  }
+
+  // A line feed at `at`: most lines start with neither R nor r and are short,
+  // with nothing to look at.
+  void lineFeedAt(const char* data, std::size_t at, std::size_t& lineStart) {
+    const char first = data[lineStart];
+    if (first == 'R' || first == 'r' || at - lineStart > MaxPiece)
+      line(data, lineStart, at);
+    lineStart = at + 1;
+  }
+
+  void lineFeedsOfMask(const char* data, std::size_t i, unsigned mask, std::size_t& lineStart) {
+    while (mask != 0) {
+      lineFeedAt(data, i + static_cast<std::size_t>(__builtin_ctz(mask)), lineStart);
+      mask &= mask - 1;
+    }
+  }
+
+  // The line feeds of data[0, len) located a vector register at a time, since
+  // nearly all of the half million lines of a dictionary are connection lines that
+  // only need skipping.  Returns where the blocks stopped.
+  std::size_t lineFeeds(const char* data, std::size_t len, std::size_t& lineStart) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? lineFeedsAvx2(data, len, lineStart) : lineFeedsSse2(data, len, lineStart);
+#else
+    (void)data, (void)len, (void)lineStart;
+    return 0;
+#endif
+  }
+
+#if defined(__x86_64__)
+  __attribute__((target("avx2"))) std::size_t lineFeedsAvx2(const char* data, std::size_t len,
+                                                            std::size_t& lineStart) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::size_t i = 0;
+    for (; i + 32 <= len; i += 32) {
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+      lineFeedsOfMask(data, i, static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf))),
+                      lineStart);
+    }
+    return i;
+  }
+
+  std::size_t lineFeedsSse2(const char* data, std::size_t len, std::size_t& lineStart) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::size_t i = 0;
+    for (; i + 16 <= len; i += 16) {
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      lineFeedsOfMask(data, i, static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(b, lf))),
+                      lineStart);
+    }
+    return i;
+  }
+#endif
+
+  IndexBuilder& _builder;
+  std::streamoff _base = 0;  // file offset of the buffer's first byte
+};
+
+// Indexes a regular file read in large blocks; false when it cannot be read so
+// (then it is read as a stream).
+bool indexBlocks(const std::string& fileName, IndexBuilder& builder) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY);
+  if (fd < 0)
+    return false;
+  struct stat st;
+  bool done = false;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    HeaderScanner scanner(builder);
+    done = scanner.scan(fd);
+  }
+  ::close(fd);
+  return done;
+}
+
+// What identifies one version of a file: a file rewritten in place changes its
+// size or its times.
+struct FileStamp {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec mtime{};
+  timespec ctime{};
+  bool operator==(const FileStamp& o) const {
+    return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+           mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec &&
+           ctime.tv_nsec == o.ctime.tv_nsec;
+  }
+};
+
+bool stampOf(const std::string& fileName, FileStamp& stamp) {
+  struct stat st;
+  if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  stamp.dev = st.st_dev;
+  stamp.ino = st.st_ino;
+  stamp.size = st.st_size;
+  stamp.mtime = st.st_mtim;
+  stamp.ctime = st.st_ctim;
+  return true;
+}
+
+// The header indexes read so far in this process, by path.
+struct CachedIndex {
+  FileStamp stamp;
+  std::shared_ptr<const CTab::HeaderIndex> index;
+};
+std::mutex cacheMutex;
+std::map<std::string, CachedIndex>& indexCache() {
+  static auto* cache = new std::map<std::string, CachedIndex>();  // never destroyed
+  return *cache;
 }
 
 }  // namespace
@@ -64,31 +340,46 @@ bool CTab::readPiece(char* buf) {
 }
 
 void CTab::indexFile(int number) {
-  char buf[DBbufsz];
-  while (readPiece(buf)) {
-    if (!isHeader(buf))
-      continue;
-    char resName[4] = "";
-    int32_t count = 0;
-    if (column_sscanf(buf, HeaderFormat, &resName[0], &count) < 0) {
-      std::cerr << "ERROR CTab(" << _fileName << ", " << number << "): scan error" << std::endl;
-      continue;
-    }
-    // The first header of a name stays in effect.
-    if (!_index.count(resName))
-      _index.emplace(resName, std::make_unique<FileLoc>(nextLinePos(_file), count));
+  FileStamp stamp;
+  const bool stamped = stampOf(_fileName, stamp);
+  if (stamped) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = indexCache().find(_fileName);
+    if (it != indexCache().end() && it->second.stamp == stamp)
+      _index = it->second.index;
   }
+
+  if (!_index) {
+    IndexBuilder builder;
+    if (!indexBlocks(_fileName, builder)) {
+      // Not a regular file (a pipe, say), or a read failed: read it piece by piece.
+      builder = IndexBuilder();
+      char buf[DBbufsz];
+      while (readPiece(buf)) {
+        if (isHeader(buf))
+          builder.header(buf, std::strlen(buf), nextLinePos(_file));
+      }
+    }
+    _index = builder.finish();
+    if (stamped) {
+      std::lock_guard<std::mutex> lock(cacheMutex);
+      indexCache()[_fileName] = CachedIndex{stamp, _index};
+    }
+  }
+
+  for (int i = 0; i < _index->scanErrors; ++i)
+    std::cerr << "ERROR CTab(" << _fileName << ", " << number << "): scan error" << std::endl;
 }
 
 ResConn* CTab::findTable(const std::string& resName) {
   auto cached = _cache.find(resName);
   if (cached != _cache.end())
     return cached->second.get();
-  auto loc = _index.find(resName);
-  if (loc == _index.end() || !_file.is_open())
+  const FileLoc* loc = location(resName);
+  if (loc == nullptr || !_file.is_open())
     return nullptr;
   _file.clear();
-  if (!_file.seekg(loc->second->pos())) {
+  if (!_file.seekg(loc->pos())) {
     _file.clear();
     return nullptr;
   }
@@ -133,6 +424,12 @@ int CTab::numConn(const std::string& resName, const std::string& atomName) {
 }
 
 const FileLoc* CTab::location(const std::string& resName) const {
-  auto it = _index.find(resName);
-  return it == _index.end() ? nullptr : it->second.get();
+  if (!_index)
+    return nullptr;
+  const auto& e = _index->entries;
+  auto it = std::lower_bound(e.begin(), e.end(), resName,
+                             [](const auto& entry, const std::string& name) {
+                               return entry.first < name;
+                             });
+  return it != e.end() && it->first == resName ? &it->second : nullptr;
 }

@@ -18,6 +18,11 @@
 // constructor only indexes the header lines (residue name to file position); an
 // entry is parsed when first asked for, by seeking straight to it, and then kept.
 // Reading moves the shared file position: lookups must not run concurrently.
+//
+// The header index of a file is kept for the whole process, keyed by the path and
+// the file's identity, size and modification and change times, so that every model
+// of a multi-model file after the first reuses it (and reports the header scan
+// errors found again, as a fresh reading would).
 #ifndef HAPSEL_CHEM_CTAB_H
 #define HAPSEL_CHEM_CTAB_H
 
@@ -25,6 +30,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chem/FileLoc.h"
 #include "chem/ResConn.h"
@@ -57,8 +64,15 @@ public:
   bool isOpen() const { return _file.is_open(); }
   // The indexed position of a residue's entry, or null.
   const FileLoc* location(const std::string& resName) const;
-  std::size_t numIndexed() const { return _index.size(); }
+  std::size_t numIndexed() const { return _index ? _index->entries.size() : 0; }
   std::size_t numCached() const { return _cache.size(); }
+
+  // The headers of one file: the position of each residue's first header, in
+  // ascending order of names, and how many headers failed their scan.
+  struct HeaderIndex {
+    std::vector<std::pair<std::string, FileLoc>> entries;
+    int scanErrors = 0;
+  };
 
 private:
   void indexFile(int number);
@@ -67,7 +81,7 @@ private:
 
   std::string _fileName;
   std::ifstream _file;
-  std::map<std::string, std::unique_ptr<FileLoc>> _index;
+  std::shared_ptr<const HeaderIndex> _index;  // shared with the process-wide cache
   std::map<std::string, std::unique_ptr<ResConn>> _cache;
 };
 
