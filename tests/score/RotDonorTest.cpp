@@ -349,6 +349,22 @@ TEST_F(DonorFixture, AllPositionsAreTheHeavyAtomAndTheHydrogenAtEachCoarseAngle)
   EXPECT_EQ(phis, (std::vector<long>{30, 45, 60, 75, 90, 180}));
 }
 
+TEST_F(DonorFixture, ADonorWithoutItsHydrogenStillFinalizes) {
+  // Nothing to point at a partner: only the scan's default, 180, remains.
+  addPartner(60.0, 2.9);
+  cb = addAtom(" CB", g.axis, "C");
+  og = addAtom(" OG", g.heavy, "O");
+  RotDonor m(og->loc(), cb->loc(), 60.0, *og);
+  m.finalize(3, false, false, false, model.index, model.dots);
+  EXPECT_EQ(m.coarseAngles(), std::vector<double>{180.0});
+  EXPECT_EQ(m.bondedLists().size(), 1u);
+  ASSERT_TRUE(m.setOrientation(0, model.index, Mover::LOW_RES));
+  float maxR = 0.0f;
+  EXPECT_EQ(m.getAtDescOfAllPos(maxR).size(), 1u);
+  std::multimap<LocBlk, BumperPoint*> bumpers;
+  EXPECT_EQ(m.makebumpers(bumpers, 1, maxR), 0);
+}
+
 TEST_F(DonorFixture, TheMoverReleasesItsHandles) {
   addPartner(60.0, 2.9);
   build(-100.0);
