@@ -12,6 +12,7 @@
 #include "../score/ScoreAtoms.h"
 #include "optimize/CoarseStateWalk.h"
 #include "optimize/GraphToHoldScores.h"
+#include "score/RotDonor.h"
 
 namespace {
 
@@ -47,7 +48,10 @@ protected:
     PDBrec* b = add(" CB", resSeq, cb, "C");
     PDBrec* o = add(" OG", resSeq, og, "O");
     PDBrec* h = add(" HG", resSeq, tetrahedral(og, cb, ca, 0.98, phi), "Hpol");
-    index.insertRot(*h, *o, *b, *a, true, false, false);
+    auto rotor = std::make_unique<RotDonor>(o->loc(), b->loc(),
+                                            dihedral(h->loc(), o->loc(), b->loc(), a->loc()), *o);
+    rotor->insertHatom(*h);
+    index.insertMover(h->recName(), std::move(rotor));
   }
 
   std::ostringstream messages;
