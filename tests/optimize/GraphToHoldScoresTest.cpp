@@ -249,6 +249,33 @@ TEST_F(Hypergraph, HyperedgesAreListedNewestFirst) {
   EXPECT_EQ(g.getNumD3Edges(), 4);
 }
 
+// A dot of the first hydrogen inside the atoms of all three others is scored on
+// each of the three triples it belongs to, and on none of its pairs.
+TEST_F(Hypergraph, ADotInsideThreeOtherGroupsGoesToEachOfItsTriples) {
+  group("Hpol", 1, {{0, 0, 0}});
+  group("Hpol", 2, {{0.8, 0, 0}});
+  group("Hpol", 3, {{0, 0.8, 0}});
+  group("Hpol", 4, {{0, 0, 0.8}});
+  GraphToHoldScores& g = build();
+  const DegreeThreeEdge_ths* triples[3] = {g.getD3Edge(0, 1, 2), g.getD3Edge(0, 1, 3),
+                                           g.getD3Edge(0, 2, 3)};
+  const DegreeTwoEdge_ths* pairs[3] = {g.getD2Edge(0, 1), g.getD2Edge(0, 2), g.getD2Edge(0, 3)};
+  const DotSph& sphere = model.dots.fetch(1.0f);
+  int insideAll = 0;
+  for (int d = 0; d < sphere.count(); ++d) {
+    bool inside = true;
+    for (const Point3d& c : {Point3d(0.8, 0, 0), Point3d(0, 0.8, 0), Point3d(0, 0, 0.8)}) {
+      const Point3d v = sphere[d] - c;
+      inside = inside && dot(v, v) < 1.0;
+    }
+    if (!inside) continue;
+    ++insideAll;
+    for (const DegreeThreeEdge_ths* e : triples) EXPECT_TRUE(e->dotsToScore(0, 0).dotOn(d));
+    for (const DegreeTwoEdge_ths* e : pairs) EXPECT_FALSE(e->dotsToScore(0, 0).dotOn(d));
+  }
+  EXPECT_GT(insideAll, 0);
+}
+
 // A hydrogen buried inside an oxygen of another group in every state: all its
 // dots go to the pair, yet its vertex still records a score and a penalty per
 // state.
