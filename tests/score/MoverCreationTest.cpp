@@ -2,6 +2,9 @@
 // methyl, NH3+ and OH/SH groups, and the flips of Asn, Gln and His residues.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+
 #include "MoverFixture.h"
 #include "score/FlipMemo.h"
 #include "score/RotDonor.h"
@@ -337,3 +340,40 @@ TEST(InsertFlipHydrogen, AHisBecomesCompleteOnceBothRingNHydrogensAreBuilt) {
 }
 
 }  // namespace
+
+// --- a real entry ------------------------------------------------------------------------------
+
+// Crambin at 0.54 angstrom (1ejg) comes with hydrogens; two of its three
+// asparagines are in two conformations.
+TEST(InsertFlipEntry, TheAsparaginesOfCrambinGetOneCompleteFlipPerConformation) {
+  Registry m;
+  std::ifstream in(std::string(HAPSEL_TEST_DATA) + "/1ejg.pdb");
+  ASSERT_TRUE(in.is_open());
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("ATOM", 0) != 0 && line.rfind("HETATM", 0) != 0) continue;
+    m.records.push_back(std::make_unique<PDBrec>(PDB(line.c_str())));
+    m.index.put(m.records.back().get());
+  }
+  std::map<int, std::list<char>> codes;
+  PDBrecList::iterator pos = m.records.begin();
+  while (pos != m.records.end()) {
+    ResBlk blk(m.records, pos);
+    if (!blk.hasAtoms()) continue;
+    const std::list<char> c = m.index.insertFlip(blk);
+    if (!c.empty()) codes[blk.firstRec().resno()] = c;
+  }
+  EXPECT_EQ(codes, (std::map<int, std::list<char>>{{12, {'B', 'A'}}, {14, {' '}}, {46, {'B', 'A'}}}));
+  ASSERT_EQ(m.keys(), (std::vector<std::string>{" A  12 ASN    A", " A  12 ASN    B",
+                                                " A  14 ASN     ", " A  46 ASN    A", " A  46 ASN    B"}));
+  for (const auto& [key, mover] : m.index.movers()) {
+    ASSERT_TRUE(mover->isComplete()) << key;
+    auto* flip = static_cast<FlipMemo*>(mover);
+    flip->finalize(3, false, false, false, m.index, m.dots);
+    const char code = key.back();
+    // The conformation's own side chain, the shared backbone.
+    for (int point : {1, 2, 3, 4, 5}) EXPECT_EQ(flip->pointAtom(point).alt(), code) << key;
+    EXPECT_EQ(flip->pointAtom(9).alt(), ' ') << key;   // N
+    EXPECT_EQ(flip->pointAtom(10).alt(), ' ') << key;  // C
+  }
+}
