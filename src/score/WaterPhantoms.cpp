@@ -77,15 +77,15 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
     forEachNeighbor(oLoc, 0.001, PartnerSearchRadius, _xyzBlocks, [&](const PDBrec* b) {
       // A deleted record is no partner.
       if (!b->valid()) return;
+      // The overlap a hydrogen 1 A from O towards b would have with b.  Tested
+      // first: it is the cheapest test and rejects most atoms around a water.
+      const float gap = static_cast<float>(
+          distance2(oLoc, b->loc()) - (hRadius + b->elem().explicitHRadius() + PhantomBondLength));
+      if (!(gap < -0.01f)) return;
       if (!b->elem().isAcceptor() &&
           !FlipMemo::isHBDonorOrAcceptorFlipped(*b, _useXplorNames, _useOldNames, _bbModel))
         return;
-
-      // The overlap a hydrogen 1 A from O towards b would have with b.
-      const float gap = static_cast<float>(
-          distance2(oLoc, b->loc()) - (hRadius + b->elem().explicitHRadius() + PhantomBondLength));
-      if (!(gap < -0.01f) || !aboveOccupancyCutoff(*b) || !interactingConfs(*o, *b, _onlyA))
-        return;
+      if (!aboveOccupancyCutoff(*b) || !interactingConfs(*o, *b, _onlyA)) return;
 
       const bool ring = isRingAtom(*b);
       std::string key = partnerKey(*b, ring);
