@@ -5,6 +5,7 @@
 #include "chem/CTab.h"
 #include "hapsel/ResidueWalk.h"
 #include "score/AtomPositions.h"
+#include "score/CliqueList.h"
 #include "score/DotSph.h"
 #include "toolclasses/RunSettings.h"
 
@@ -29,43 +30,39 @@ void PassStages::buildHydrogens(PDBrecList& records, AdjustmentNotes& notes) {
 
 int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
 
-void PassStages::finalizeMovers() {
-  // Not yet wired: AtomPositions::finalizeMovers().
-}
+void PassStages::finalizeMovers() { _index->finalizeMovers(); }
 
 int PassStages::forceOrientations(const std::string& /*fileName*/, AdjustmentNotes& /*notes*/) {
   return 0;  // Not yet wired: AtomPositions::forceOrientations(fileName, notes).
 }
 
 void PassStages::findCliques() {
-  // Not yet wired: AtomPositions::findCliques().
+  _cliques = std::make_unique<CliqueList>(_index->findCliques());
 }
 
-void PassStages::describeCliques(std::ostream& /*os*/) const {
-  // Not yet wired: CliqueList::describe(os).
+void PassStages::describeCliques(std::ostream& os) const {
+  if (_cliques) _cliques->describe(os);
 }
 
 int PassStages::orientSingletons() {
-  return 0;  // Not yet wired: AtomPositions::orientSingles(singletons).
+  return _cliques ? _index->orientSingles(_cliques->singletons()) : 0;
 }
 
-int PassStages::cliqueCount() const {
-  return 0;  // Not yet wired: number of cliques in the CliqueList.
+int PassStages::cliqueCount() const { return _cliques ? _cliques->numCliques() : 0; }
+
+int PassStages::orientClique(int i, int timeLimit) {
+  return _index->orientClique(_cliques->clique(i), timeLimit);
 }
 
-int PassStages::orientClique(int /*i*/, int /*timeLimit*/) {
-  return 1;  // Not yet wired: AtomPositions::orientClique(clique i, timeLimit).
+void PassStages::formatClique(AdjustmentNotes& notes, int i) const {
+  if (_cliques) _cliques->formatClique(notes, i);
 }
 
-void PassStages::formatClique(AdjustmentNotes& /*notes*/, int /*i*/) const {
-  // Not yet wired: CliqueList::formatClique(notes, i).
+void PassStages::formatSingles(AdjustmentNotes& notes) const {
+  if (_cliques) _cliques->formatSingles(notes);
 }
 
-void PassStages::formatSingles(AdjustmentNotes& /*notes*/) const {
-  // Not yet wired: CliqueList::formatSingles(notes).
-}
-
-void PassStages::describeChanges(PDBrecList& /*records*/, RecordPosition /*insertionPoint*/,
-                                 const AdjustmentNotes& /*notes*/) {
-  // Not yet wired: AtomPositions::describeChanges(records, insertionPoint, notes).
+void PassStages::describeChanges(PDBrecList& records, RecordPosition insertionPoint,
+                                 const AdjustmentNotes& notes) {
+  _index->describeChanges(records, insertionPoint, notes);
 }

@@ -15,6 +15,7 @@
 #include "hapsel/RecordList.h"
 
 class AtomPositions;
+class CliqueList;
 class CTab;
 class DotSphManager;
 
@@ -64,6 +65,8 @@ private:
   std::unique_ptr<CTab> _dictionary;
   std::unique_ptr<DotSphManager> _dots;
   std::unique_ptr<AtomPositions> _index;
+  // The cliques and singletons of the index's movers, once found (not owning them).
+  std::unique_ptr<CliqueList> _cliques;
 };
 
 #endif

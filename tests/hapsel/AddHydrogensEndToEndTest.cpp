@@ -63,10 +63,36 @@ RunResult run(const std::vector<std::string>& args) {
   return r;
 }
 
+// The heavy atoms of the rotatable groups that the change report lists, by
+// chain, residue number and atom name: their hydrogens are turned about the
+// bond axis after they were built.
+std::set<std::tuple<char, int, std::string>> rotatedGroups(const std::string& out) {
+  std::set<std::tuple<char, int, std::string>> groups;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("USER  MOD Single :", 0) != 0 && line.rfind("USER  MOD Set", 0) != 0)
+      continue;
+    // " A  66 THR OG1 ": chain, number, insertion code, residue, atom name.
+    const std::string d = line.substr(line.find(':') + 1, 15);
+    std::string atom = d.substr(11, 4);
+    while (!atom.empty() && atom.back() == ' ') atom.pop_back();
+    groups.insert({d[1], std::stoi(d.substr(2, 4)), atom});
+  }
+  return groups;
+}
+
+std::string trimmed(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
 TEST(AddHydrogensEndToEnd, UbiquitinGetsEveryHydrogenOfItsResidues) {
   const RunResult r = run({testDataFile("1ubq.pdb")});
   const std::vector<OutAtom> atoms = atomsOf(r.out);
   auto residues = byResidue(atoms);
+  const auto rotated = rotatedGroups(r.out);
+  EXPECT_FALSE(rotated.empty());
 
   int checked = 0;
   for (const auto& [key, res] : residues) {
@@ -95,8 +121,12 @@ TEST(AddHydrogensEndToEnd, UbiquitinGetsEveryHydrogenOfItsResidues) {
       const OutAtom* a2 = find(res, p->conn(2));
       if (p->placementType() == 3 && a1 && a2) {
         EXPECT_NEAR(angle(h->xyz, a0->xyz, a1->xyz), p->angle1(), 0.3);
-        const double dih = dihedral(h->xyz, a0->xyz, a1->xyz, a2->xyz);
-        EXPECT_NEAR(std::remainder(dih - p->angle2(), 360.0), 0.0, 0.5);
+        // A rotated group keeps its bond lengths and angles but not the dihedral
+        // angle it was built at.
+        if (!rotated.count({key.first, seq, trimmed(p->conn(0))})) {
+          const double dih = dihedral(h->xyz, a0->xyz, a1->xyz, a2->xyz);
+          EXPECT_NEAR(std::remainder(dih - p->angle2(), 360.0), 0.0, 0.5);
+        }
       }
     }
     // Hydrogens follow the residue's heavy atoms.
