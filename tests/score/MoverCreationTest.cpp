@@ -119,6 +119,19 @@ const RotCase kRotCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InsertRotKind, ::testing::ValuesIn(kRotCases));
 
+TEST(InsertRot, AnOxygenTypedWithoutAcceptorFlagGetsNoDonor) {
+  Registry m;
+  PDBrec* axis = m.add({.name = " C2", .resName = "LIG", .xyz = {0, 0, 0}});
+  PDBrec* o = m.add({.name = " O1", .resName = "LIG", .xyz = {1.4, 0, 0}, .type = "O"});
+  PDBrec* ref = m.add({.name = " C3", .resName = "LIG", .xyz = {-0.5, 1.4, 0}});
+  PDBrec* h = m.add({.name = " H1", .resName = "LIG", .xyz = {1.7, -0.9, 0}, .type = "Hpol"});
+  o->elem(ElementInfo(8, "O", "oxygen", 1.4f, 1.5f, 0.66f, "red", 0));
+  m.index.insertRot(*h, *o, *axis, *ref, true, true, true);
+  EXPECT_EQ(m.messages.str(),
+            "*error* insertRot(heavy atom( A   1 LIG O1  ) not Carbon and not ACCEPTOR)\n");
+  EXPECT_TRUE(m.index.movers().empty());
+}
+
 TEST(InsertRot, ALaterHydrogenJoinsOnlyWhenItsKindOfGroupIsWanted) {
   Registry m;
   m.addResidue("MET", 1, met1Atoms());
