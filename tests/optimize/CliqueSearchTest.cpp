@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../score/ScriptedMover.h"
+#include "optimize/NodeAndEdgeManager.h"
 #include "score/AtomPositions.h"
 
 namespace {
@@ -165,6 +166,50 @@ TEST(SearchClique, TicksOverwriteOneLine) {
   f.add("b", {{.score = 1, .isDefault = true}});
   f.index.orientClique(f.clique, 600);
   EXPECT_TRUE(contains(f.os.str(), "> : 2.000       \r> : 3.000       \r\n")) << f.os.str();
+}
+
+// A process clock on which every reading is a thousand seconds after the last.
+long long slowClock() {
+  static long long ms = 0;
+  return ms += 1000000;
+}
+
+TEST(SearchClique, AbandonedWhenTheFirstProblemWouldOverrunItsShare) {
+  Fixture f;
+  // Five groups whose atoms all overlap: every node keeps four neighbours, so
+  // the optimiser must enumerate 3^5 combinations and projects their time.
+  for (int i = 0; i < 5; ++i) {
+    ScriptedMover* m = f.add("m" + std::to_string(i), f.states(3));
+    m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
+  }
+  NodeAndEdgeManager::getInstance()->setClock(slowClock);
+  const int result = f.index.orientClique(f.clique, 600);
+  NodeAndEdgeManager::getInstance()->setClock(nullptr);
+  EXPECT_EQ(result, -1);
+  const std::string out = f.os.str();
+  EXPECT_TRUE(contains(out, " Abandoned Optimization.  Projected that 1 optimizations would take "
+                            "more than 600 seconds.\nIncrease time LIMIT to optimize this clique\n"))
+      << out;
+  // Nothing was chosen.
+  for (const auto& m : f.movers) {
+    EXPECT_EQ(m->_bestOrientation, 0);
+    EXPECT_EQ(m->_bestScore, Mover::LowestScore);
+  }
+  // The optimiser was reset: the next problem runs without a limit.
+  EXPECT_FALSE(NodeAndEdgeManager::getInstance()->hasTimeLimit());
+}
+
+TEST(SearchClique, SameCliqueWithTimeToSpareIsSolved) {
+  Fixture f(false);
+  for (int i = 0; i < 5; ++i) {
+    ScriptedMover* m = f.add("m" + std::to_string(i),
+                             {{.score = 0, .isDefault = true}, {.score = 0}, {.score = 1.0 * i}});
+    m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
+  }
+  // Member 0 scores 0 in every state; the others are best in their last state.
+  EXPECT_EQ(f.index.orientClique(f.clique, 600), 4);
+  EXPECT_EQ(f.movers[0]->_bestOrientation, 0);
+  for (int i = 1; i < 5; ++i) EXPECT_EQ(f.movers[i]->_bestOrientation, 2);
 }
 
 TEST(OrientClique, RestoresTheStreamFormat) {

@@ -68,7 +68,7 @@ public:
     }
     return k;
   }
-  std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
+  std::list<AtomDescr> getAtDescOfAllPos(float&) override { return atoms; }
   void setHydAngle(double, AtomPositions&) override {}
   int numOrientations(SearchStrategy ss) override {
     return static_cast<int>(ss == LOW_RES ? _coarse.size() : _fine.size());
@@ -114,6 +114,7 @@ public:
   bool _complete = true;
   int failAt = -1;        // a coarse orientation that cannot be set
   std::string text;       // fixed orientation text, when not empty
+  std::list<AtomDescr> atoms;  // positions the score hypergraph sees
 
   // Observed.
   int finalizedWith = -1;
