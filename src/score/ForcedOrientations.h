@@ -1,14 +1,15 @@
 // The orientation file (-FIX): the user's fixed or limited orientations of named
 // adjustable groups.
 //
-// Each line names one group by its registry key between colons, as the change
-// report prints it, after a mode letter and, for some modes, a number:
+// Each line names one group by its registry key between colons, blanks
+// included, as the change report prints it, after a mode letter and, for some
+// modes, a number:
 //
-//     O :  A  45 THR  OG1 :     keep the hydroxyl where it is
-//     F :  A  51 ASN     :      flip the amide
-//     F 4: A  68 HIS     :      His orientation 4 ("FLIP no HD1")
-//     F :  A  68 HIS     :      keep the ring flipped, let the protonation vary
-//     R -60 : A  23 MET  CE :   turn the methyl to -60 degrees
+//     O: A  45 THR OG1 :     keep the hydroxyl where it is
+//     F: A  51 ASN     :     flip the amide
+//     F 4: A  68 HIS     :   His orientation 4 ("FLIP no HD1")
+//     F: A  68 HIS     :     keep the ring flipped, let the protonation vary
+//     R -60: A  23 MET CE  : turn the methyl to -60 degrees
 //     # a comment
 //
 // O keeps a group in its input orientation (a His keeps its ring unflipped but
