@@ -11,6 +11,7 @@
 namespace {
 
 struct PhantomCase {
+  const char* name;
   const char* file;
   std::vector<std::string> options;
 };
@@ -35,7 +36,10 @@ TEST_P(WaterPhantomsEndToEnd, AreNeverWrittenOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     RealEntries, WaterPhantomsEndToEnd,
-    ::testing::Values(PhantomCase{"1ubq.pdb", {}}, PhantomCase{"1ubq.pdb", {"-NOADJust"}},
-                      PhantomCase{"1a1f.pdb", {"-FLIP"}}, PhantomCase{"1hpv.pdb", {"-ALLALT"}}));
+    ::testing::Values(PhantomCase{"ubiquitin", "1ubq.pdb", {}},
+                      PhantomCase{"ubiquitinNoAdjust", "1ubq.pdb", {"-NOADJust"}},
+                      PhantomCase{"zincFingerFlips", "1a1f.pdb", {"-FLIP"}},
+                      PhantomCase{"proteaseAllAlt", "1hpv.pdb", {"-ALLALT"}}),
+    [](const ::testing::TestParamInfo<PhantomCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
