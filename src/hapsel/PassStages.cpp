@@ -32,8 +32,8 @@ int PassStages::moverCount() const { return static_cast<int>(_index->movers().si
 
 void PassStages::finalizeMovers() { _index->finalizeMovers(); }
 
-int PassStages::forceOrientations(const std::string& /*fileName*/, AdjustmentNotes& /*notes*/) {
-  return 0;  // Not yet wired: AtomPositions::forceOrientations(fileName, notes).
+int PassStages::forceOrientations(const std::string& fileName, AdjustmentNotes& notes) {
+  return _index->forceOrientations(fileName, notes);
 }
 
 void PassStages::findCliques() {

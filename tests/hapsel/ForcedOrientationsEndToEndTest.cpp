@@ -1,0 +1,64 @@
+// An orientation file (-FIX) fixes named groups of a real structure before the
+// search: the fixed groups are reported with their notes in the change report,
+// are counted as adjusted (except those kept where they were), and a key that
+// names no adjustable group is reported.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "RunBinary.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string writeOrientationFile(const std::string& text) {
+  const std::string path = makeTemporaryDirectory() + "/orientations.txt";
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(ForcedOrientationsEndToEnd, FixedGroupsAreReportedAndCounted) {
+  const std::string fix = writeOrientationFile(
+      "# ubiquitin: His 68 in its second orientation, Ser 65 as built, Met 1 methyl\n"
+      "F2: A  68 HIS     :\n"
+      "O: A  65 SER OG  :\n"
+      "R-190: A   1 MET CE  :\n"
+      "F: A  99 ASN     :\n");
+  const RunResult fixed = runHapsel({"-FLIP", "-FIX", fix, testDataFile("1ubq.pdb")});
+  ASSERT_FALSE(fixed.crashed);
+  EXPECT_THAT(fixed.out, HasSubstr("USER  MOD Fix    : A  68 HIS     :     no HE2: (f 2)\n"));
+  EXPECT_THAT(fixed.out, HasSubstr("USER  MOD Fix    : A  65 SER OG  :   rot  -50: (o)\n"));
+  EXPECT_THAT(fixed.out, HasSubstr("USER  MOD Fix    : A   1 MET CE  :methyl  170: (r -190)\n"));
+  EXPECT_THAT(fixed.err, HasSubstr("Using orientation info in \"" + fix + "\".\n"));
+  EXPECT_THAT(fixed.err, HasSubstr("FIX rot ang=170 deg : A   1 MET CE  :\n"));
+  EXPECT_THAT(fixed.err,
+              HasSubstr("ERROR in Fix: A  99 ASN     : not a valid adjustable group.\n"));
+  // Fixed groups take no part in the search: none of them has a Single or Set line.
+  EXPECT_THAT(fixed.out, Not(HasSubstr("Single : A  68 HIS")));
+  EXPECT_THAT(fixed.out, Not(HasSubstr(": A  65 SER OG  :   rot  -50:sc=")));
+}
+
+TEST(ForcedOrientationsEndToEnd, WithoutAdjustmentsTheNotesAreNotWritten) {
+  const std::string fix = writeOrientationFile("F2: A  68 HIS     :\n");
+  // Flips are registered, the file still fixes the His and counts it, but without
+  // the search no change report is written.
+  const RunResult run =
+      runHapsel({"-FLIP", "-NOADJust", "-FIX", fix, testDataFile("1ubq.pdb")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find("USER  MOD Fix"), std::string::npos);
+  EXPECT_EQ(run.out.rfind("USER  MOD hapsel.3.16.111118 H: found=0, std=0, add=", 0), 0u);
+  EXPECT_NE(run.out.find(", adj=1\n"), std::string::npos);
+}
+
+TEST(ForcedOrientationsEndToEnd, UnreadableFileIsOneMessage) {
+  const RunResult run = runHapsel({"-FIX", "/nonexistent/fix.txt", testDataFile("1ubq.pdb")});
+  EXPECT_THAT(run.err,
+              HasSubstr("ERROR in Fix: can't open orientation file \"/nonexistent/fix.txt\".\n"));
+  EXPECT_THAT(run.out, HasSubstr("USER  MOD Single"));
+}
+
+}  // namespace
