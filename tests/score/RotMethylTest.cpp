@@ -113,6 +113,29 @@ TEST_F(MethylFixture, ConstantAnswersOfARotor) {
   EXPECT_EQ(mover->numOrientations(Mover::LOW_RES), 4);
 }
 
+TEST_F(MethylFixture, ConstructionDefaults) {
+  build(-150.0, "C", false);
+  EXPECT_EQ(mover->_descr, "");
+  EXPECT_EQ(mover->_bestScore, -9.9e+99);
+  EXPECT_EQ(mover->_initScore, -9.9e+99);
+  for (int fs = 0; fs < 2; ++fs) {
+    EXPECT_EQ(mover->_flipMaxScore[fs], -9.9e+99) << fs;
+    EXPECT_FALSE(mover->_flipMaxBadBump[fs]) << fs;
+  }
+  EXPECT_EQ(mover->_orientation, 0);
+  EXPECT_EQ(mover->_hiResOrientation, 0);
+  EXPECT_EQ(mover->_bestOrientation, 0);
+  EXPECT_EQ(mover->_bestHiResOrientation, 0);
+  EXPECT_FALSE(mover->_bestHasBadBump);
+  EXPECT_FALSE(mover->_initHasBadBump);
+  EXPECT_FALSE(mover->_initScoreSet);
+  EXPECT_TRUE(mover->_valid);
+  EXPECT_TRUE(mover->_touchingMovers.empty());
+  // The starting angle is kept as given, and nothing is bonded before finalize.
+  EXPECT_EQ(mover->angle(), -150.0);
+  EXPECT_TRUE(mover->bondedLists().empty());
+}
+
 TEST_F(MethylFixture, HydrogensAreAddedInFront) {
   build(180.0, "C", false);
   ASSERT_EQ(mover->hydrogens().size(), 3u);
@@ -213,6 +236,24 @@ TEST_F(MethylFixture, SetHydAngleFoldsTheAngleAndKeepsTheIndices) {
   EXPECT_EQ(mover->describeOrientation(), "methyl  170");
 }
 
+TEST_F(MethylFixture, SetHydAngleTurnsOnlyBeyondATenThousandthOfADegree) {
+  build(180.0);
+  struct Case {
+    double delta;
+    bool moves;
+  };
+  const Case cases[] = {{0.00005, false}, {-0.00009, false}, {0.0002, true}, {-0.0002, true}};
+  for (const Case& c : cases) {
+    mover->setHydAngle(180.0, model.index);
+    const Point3d before = h[0]->loc();
+    const double target = mover->angle() + c.delta;
+    mover->setHydAngle(target, model.index);
+    EXPECT_EQ(h[0]->loc() != before, c.moves) << c.delta;
+    // The angle is taken, folded, even when the hydrogens stay.
+    EXPECT_DOUBLE_EQ(mover->angle(), clampAngle(target, -180)) << c.delta;
+  }
+}
+
 TEST_F(MethylFixture, NH3GroupDiffersOnlyInItsName) {
   build(-150.0, "N");
   EXPECT_EQ(mover->groupName(), "NH3+   ");
@@ -243,6 +284,33 @@ TEST_F(MethylFixture, BondedListsFollowTheBondsOfTheGroup) {
   // HB3: CB at one bond, CA and the other two hydrogens at two, N at three.
   EXPECT_EQ(names(lists[1]), (std::multiset<std::string>{" CB", " CA", " N", " HB1", " HB2"}));
   EXPECT_EQ(names(lists[3]), (std::multiset<std::string>{" CB", " CA", " N", " HB2", " HB3"}));
+}
+
+TEST_F(MethylFixture, BondedListsReachAsManyBondsAsTheCutoff) {
+  // CB-CA-N: N is two bonds from CB and three from each hydrogen.
+  build(180.0, "C", false);
+  struct Case {
+    int cutoff;
+    std::multiset<std::string> heavy;
+    std::multiset<std::string> newestH;
+  };
+  const Case cases[] = {
+      {1, {" CA", " HB1", " HB2", " HB3"}, {" CB"}},
+      {2, {" CA", " N", " HB1", " HB2", " HB3"}, {" CB", " CA", " HB1", " HB2"}},
+      {3, {" CA", " N", " HB1", " HB2", " HB3"}, {" CB", " CA", " N", " HB1", " HB2"}},
+  };
+  const auto names = [](const std::list<PDBrec*>& l) {
+    std::multiset<std::string> s;
+    for (const PDBrec* r : l) s.insert(r->atomname());
+    return s;
+  };
+  for (const Case& c : cases) {
+    mover->finalize(c.cutoff, false, false, false, model.index, model.dots);
+    const rotor::BondedLists& lists = mover->bondedLists();
+    ASSERT_EQ(lists.size(), 4u) << c.cutoff;
+    EXPECT_EQ(names(lists[0]), c.heavy) << c.cutoff;
+    EXPECT_EQ(names(lists[1]), c.newestH) << c.cutoff;
+  }
 }
 
 TEST_F(MethylFixture, TheMoverReleasesItsHandles) {
