@@ -9,9 +9,6 @@
 #include "score/DotSph.h"
 #include "toolclasses/RunSettings.h"
 
-// Stages whose subsystems are not wired in yet are marked "not yet wired": they do
-// nothing, so a pass reads, counts and writes the records back unchanged.
-
 PassStages::PassStages()
     : _dictionary(std::make_unique<CTab>(DBfilename, 1000)),
       _dots(std::make_unique<DotSphManager>(VdwDotDensity)),
@@ -51,6 +48,9 @@ int PassStages::orientSingletons() {
 int PassStages::cliqueCount() const { return _cliques ? _cliques->numCliques() : 0; }
 
 int PassStages::orientClique(int i, int timeLimit) {
+  // No such clique: nothing searched, nothing adjusted.
+  if (!_cliques || i < 0 || i >= _cliques->numCliques())
+    return 0;
   return _index->orientClique(_cliques->clique(i), timeLimit);
 }
 

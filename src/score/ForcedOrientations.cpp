@@ -109,9 +109,8 @@ std::string formatWholeDegrees(double a) {
   return s;
 }
 
-// Fixes the group where it is now and notes the orientation it is fixed in.  The
-// orientation is described first: a flip describes its orientation only while
-// it is still valid.
+// Fixes the group where it is now (the optimiser leaves it alone) and notes the
+// orientation it is fixed in.
 void fixHere(Mover& m, const std::string& how, std::vector<std::string>& notes) {
   notes.push_back("USER  MOD Fix    :" + m._descr + ":" + m.describeOrientation() + ": (" +
                   how + ")");
