@@ -308,6 +308,32 @@ TEST_F(DonorFixture, ScoreCountsTheHydrogenBondThatTheClashScoreHoldsAgainstIt) 
   EXPECT_EQ(mover->_initScore, s);
 }
 
+TEST_F(DonorFixture, ClashScoreSumsTheGroupsAtomsWithoutProbeAndOnlyBumps) {
+  // A close acceptor: counted as a hydrogen bond by the contact score, as a
+  // clash here.  The nearby radius carries no probe.
+  addPartner(60.0, 2.9);
+  build(-100.0);
+  mover->setOrientation(1, model.index, Mover::LOW_RES);
+  const float maxR = ElementInfo::StdElemTbl().maxExplicitHRadius();
+  double expect = 0.0;
+  std::vector<const PDBrec*> atoms{&mover->heavyAtom()};
+  for (const PDBrec& hy : mover->hydrogens()) atoms.push_back(&hy);
+  ASSERT_EQ(mover->bondedLists().size(), atoms.size());
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    const float r = atoms[i]->elem().explicitHRadius();
+    float b, hh;
+    bool bb;
+    expect += model.index.atomScore(*atoms[i], atoms[i]->loc(), maxR + r,
+                                    mover->bondedLists()[i], model.dots.fetch(r), 0.0f,
+                                    true, b, hh, bb);
+  }
+  EXPECT_LT(expect, 0.0);
+  EXPECT_EQ(mover->bumpsThisAngle(model.index, model.dots), expect);
+  // Clash scoring is not the first score of the group.
+  EXPECT_FALSE(mover->_initScoreSet);
+  EXPECT_EQ(mover->_initScore, Mover::LowestScore);
+}
+
 TEST_F(DonorFixture, BumperPointsCoverTheFullCircle) {
   build(60.0);
   std::multimap<LocBlk, BumperPoint*> bumpers;
