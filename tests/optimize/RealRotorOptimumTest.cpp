@@ -3,8 +3,9 @@
 // its hydrogens and its rotor, registered as the residue walk registers them.
 // Two cliques form: Tyr 285 OH with Ser 305 OG (2.7 angstrom apart), and the
 // methyls of Met 118 and Met 140 with the thiol of Cys 170.  For each clique,
-// whatever order the eliminations take, the optimiser's best total must equal the best total found by trying every combination of enabled states on
-// the same hypergraph, and the states it returns must reach that total.
+// whatever order the eliminations take, the optimiser's best total must equal
+// the best total found by trying every combination of enabled states on the
+// same hypergraph, and the states it returns must reach that total.
 #include <gtest/gtest.h>
 
 #include <algorithm>
