@@ -5,9 +5,9 @@
 // its own when it is finalized: one direction straight at each hydrogen-bond
 // partner close enough to be reached (with side directions for close partners),
 // plus the least-clashing direction of a 10-degree scan round the full circle.
-// The fine search tries up to 10 degrees either side of the chosen one.  Nothing
-// penalises leaving the starting angle, and no orientation counts as the
-// starting one.
+// The fine search tries 1-degree steps from 9 below to 10 above the chosen one
+// (0, +1, -1, ... -9, +10).  Nothing penalises leaving the starting angle, and
+// no orientation counts as the starting one.
 //
 //     auto m = std::make_unique<RotDonor>(og.loc(), cb.loc(),
 //                                         dihedral(hg.loc(), og.loc(), cb.loc(), ca.loc()), og);
