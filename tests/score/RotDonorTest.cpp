@@ -212,6 +212,28 @@ TEST_F(DonorFixture, EqualScanScoresKeepTheAngleScannedFirst) {
   EXPECT_LT(mover->bumpsThisAngle(model.index, model.dots), 0.0);
 }
 
+TEST(RotDonorScan, AnglesNearAPartnerDirectionAreNotScanned) {
+  // A partner just within reach (gap -0.01) that no hydrogen position touches:
+  // every scanned angle scores zero, so the first one scanned (180, 190, 170,
+  // 200, ...) that lies 10 degrees or more from the partner's direction wins.
+  struct Case {
+    double partnerPhi;
+    std::vector<double> coarse;
+  };
+  const Case cases[] = {
+      {0.0, {180, 0}},       // 180 itself is free
+      {175.0, {175, -170}},  // 180 skipped, 190 next
+      {-174.0, {170, -174}}, // 180 and 190 skipped, 170 next
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partnerPhi);
+    DonorGroup f;
+    f.addPartner(c.partnerPhi, ZeroGapO - 0.01);
+    f.build(-100.0);
+    EXPECT_EQ(f.coarse(), c.coarse);
+  }
+}
+
 TEST_F(DonorFixture, WhenEveryScanAngleIsExcludedTheHydrogenGoesTo180) {
   // Six close acceptors, each proposing its direction and 15 and 30 degrees to
   // either side: every 10-degree scan angle lies within 10 degrees of one.
