@@ -32,7 +32,7 @@ private:
   std::size_t _n = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool left = false;
   char pad = ' ';
   long width = -1;      // -1: no width
@@ -42,10 +42,10 @@ struct Spec {
 
 // Parses "% [-] [0] [width] [.precision] [l|h] letter" after the '%'; returns the
 // position after the letter (or of the closing NUL when the format ends early).
-const char* parseSpec(const char* f, Spec& spec) {
+const char* parseConversion(const char* f, Conversion& conv) {
   for (; *f == '-' || *f == '0'; ++f) {
-    if (*f == '-') spec.left = true;
-    else spec.pad = '0';
+    if (*f == '-') conv.left = true;
+    else conv.pad = '0';
   }
   auto number = [&f]() {
     long v = 0;
@@ -53,14 +53,14 @@ const char* parseSpec(const char* f, Spec& spec) {
       if (v < 100000) v = v * 10 + (*f - '0');
     return v;
   };
-  if (*f >= '1' && *f <= '9') spec.width = number();
+  if (*f >= '1' && *f <= '9') conv.width = number();
   if (*f == '.') {
     ++f;
-    spec.precision = number();
+    conv.precision = number();
   }
   if (*f == 'l' || *f == 'h') ++f;
   while (*f == ' ') ++f;
-  spec.letter = *f;
+  conv.letter = *f;
   return *f ? f + 1 : f;
 }
 
@@ -68,15 +68,15 @@ void overflowFill(Output& out, long width) { out.put('*', width); }
 
 // Right- or left-justifies `body` (sign included) in the field; a zero pad goes
 // between the sign and the digits.
-void emitJustified(Output& out, const Spec& spec, bool negative, const char* digits,
+void emitJustified(Output& out, const Conversion& conv, bool negative, const char* digits,
                    std::size_t len) {
   long used = static_cast<long>(len) + (negative ? 1 : 0);
-  long pad = spec.width > used ? spec.width - used : 0;
-  if (spec.left) {
+  long pad = conv.width > used ? conv.width - used : 0;
+  if (conv.left) {
     if (negative) out.put('-');
     out.put(digits, len);
     out.put(' ', pad);
-  } else if (spec.pad == '0') {
+  } else if (conv.pad == '0') {
     if (negative) out.put('-');
     out.put('0', pad);
     out.put(digits, len);
@@ -87,7 +87,7 @@ void emitJustified(Output& out, const Spec& spec, bool negative, const char* dig
   }
 }
 
-void writeInteger(Output& out, const Spec& spec, int32_t value, bool zeroIsBlank) {
+void writeInteger(Output& out, const Conversion& conv, int32_t value, bool zeroIsBlank) {
   char digits[16];
   std::size_t len = 0;
   const bool negative = value < 0;
@@ -102,40 +102,40 @@ void writeInteger(Output& out, const Spec& spec, int32_t value, bool zeroIsBlank
     for (; magnitude > 0; magnitude /= 10) reversed[r++] = static_cast<char>('0' + magnitude % 10);
     while (r > 0) digits[len++] = reversed[--r];
   }
-  if (spec.width >= 0 && static_cast<long>(len) + (negative ? 1 : 0) > spec.width) {
-    overflowFill(out, spec.width);
+  if (conv.width >= 0 && static_cast<long>(len) + (negative ? 1 : 0) > conv.width) {
+    overflowFill(out, conv.width);
     return;
   }
-  emitJustified(out, spec, negative, digits, len);
+  emitJustified(out, conv, negative, digits, len);
 }
 
-void writeCharacter(Output& out, const Spec& spec, char c) {
+void writeCharacter(Output& out, const Conversion& conv, char c) {
   if (c == '\0') c = ' ';
-  long pad = spec.width > 1 ? spec.width - 1 : 0;
-  if (!spec.left) out.put(spec.pad, pad);
+  long pad = conv.width > 1 ? conv.width - 1 : 0;
+  if (!conv.left) out.put(conv.pad, pad);
   out.put(c);
-  if (spec.left) out.put(spec.pad, pad);
+  if (conv.left) out.put(conv.pad, pad);
 }
 
-void writeString(Output& out, const Spec& spec, const char* s) {
+void writeString(Output& out, const Conversion& conv, const char* s) {
   if (s == nullptr) s = "";
-  std::size_t len = spec.precision >= 0 ? strnlen(s, static_cast<std::size_t>(spec.precision))
+  std::size_t len = conv.precision >= 0 ? strnlen(s, static_cast<std::size_t>(conv.precision))
                                         : std::strlen(s);
-  if (spec.width >= 0 && static_cast<long>(len) > spec.width) {
-    overflowFill(out, spec.width);  // a name is never cut silently
+  if (conv.width >= 0 && static_cast<long>(len) > conv.width) {
+    overflowFill(out, conv.width);  // a name is never cut silently
     return;
   }
-  long pad = spec.width > static_cast<long>(len) ? spec.width - static_cast<long>(len) : 0;
-  if (!spec.left) out.put(spec.pad, pad);
+  long pad = conv.width > static_cast<long>(len) ? conv.width - static_cast<long>(len) : 0;
+  if (!conv.left) out.put(conv.pad, pad);
   out.put(s, len);
-  if (spec.left) out.put(spec.pad, pad);
+  if (conv.left) out.put(conv.pad, pad);
 }
 
 // Fixed notation built from the last column backwards, so that a value too large
 // for its columns is detected instead of widening the field.
-void writeReal(Output& out, const Spec& spec, double value) {
-  const long precision = spec.precision >= 0 ? spec.precision : 6;
-  const long width = spec.width >= 0 ? spec.width : precision + 4;
+void writeReal(Output& out, const Conversion& conv, double value) {
+  const long precision = conv.precision >= 0 ? conv.precision : 6;
+  const long width = conv.width >= 0 ? conv.width : precision + 4;
   constexpr long MaxField = 128;
   if (width < (precision > 0 ? precision + 2 : 1) || width > MaxField || !std::isfinite(value)) {
     overflowFill(out, width);
@@ -162,11 +162,11 @@ void writeReal(Output& out, const Spec& spec, double value) {
     return;
   }
   const std::size_t len = static_cast<std::size_t>(width - pos);
-  if (spec.left) {
+  if (conv.left) {
     if (negative) out.put('-');
     out.put(field + pos, len);
     out.put(' ', width - static_cast<long>(len) - (negative ? 1 : 0));
-  } else if (spec.pad == '0') {
+  } else if (conv.pad == '0') {
     if (negative) out.put('-');
     out.put('0', pos - (negative ? 1 : 0));
     out.put(field + pos, len);
@@ -209,16 +209,16 @@ int PDB::vsnprintf(char* buffer, std::size_t size, const char* format, const Pri
       out.put(*f++);
       continue;
     }
-    Spec spec;
-    f = parseSpec(f + 1, spec);
-    switch (spec.letter) {
+    Conversion conv;
+    f = parseConversion(f + 1, conv);
+    switch (conv.letter) {
       case '\0': break;
-      case 'd': writeInteger(out, spec, asInt(args.next()), false); break;
-      case 'D': writeInteger(out, spec, asInt(args.next()), true); break;
-      case 'c': writeCharacter(out, spec, static_cast<char>(asInt(args.next()))); break;
-      case 's': writeString(out, spec, asText(args.next())); break;
-      case 'f': writeReal(out, spec, asReal(args.next())); break;
-      default: writeCharacter(out, spec, spec.letter); break;
+      case 'd': writeInteger(out, conv, asInt(args.next()), false); break;
+      case 'D': writeInteger(out, conv, asInt(args.next()), true); break;
+      case 'c': writeCharacter(out, conv, static_cast<char>(asInt(args.next()))); break;
+      case 's': writeString(out, conv, asText(args.next())); break;
+      case 'f': writeReal(out, conv, asReal(args.next())); break;
+      default: writeCharacter(out, conv, conv.letter); break;
     }
   }
   return out.finish();
