@@ -13,6 +13,7 @@
 #include "hapsel/PlacementChecks.h"
 #include "score/Mover.h"
 #include "WalkFixture.h"
+#include "../score/InertMover.h"
 
 namespace {
 
@@ -170,37 +171,6 @@ TEST_F(PlacementChecksTest, AmideResidueNameIsASubstringOfTheAmideList) {
   }
 }
 
-// A stand-in for a residue's flip in the mover registry: only its valid flag is
-// looked at.
-class FlipStandIn : public Mover {
-public:
-  FlipStandIn() { _valid = true; }
-  int type() override { return 2; }
-  bool isComplete() const override { return true; }
-  bool hasHires() const override { return false; }
-  bool canFlip() const override { return true; }
-  bool canRotate() const override { return false; }
-  int flipState() const override { return 0; }
-  bool markFlipAtoms() override { return false; }
-  void finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) override {}
-  const PDBrec& exampleAtom() const override { return _example; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
-  std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
-  void setHydAngle(double, AtomPositions&) override {}
-  int numOrientations(SearchStrategy) override { return 1; }
-  void limitOrientations(bool, SearchStrategy) override {}
-  bool setOrientation(int, AtomPositions&, SearchStrategy) override { return true; }
-  bool isDefaultO(int, SearchStrategy) const override { return true; }
-  std::string describeOrientation() const override { return ""; }
-  double determineScore(AtomPositions&, DotSphManager&, int, float, float, double&, float&,
-                        float&, bool&) override {
-    return 0;
-  }
-
-private:
-  PDBrec _example;
-};
-
 // An amide whose oxygen binds a metal must not be flipped, whether its
 // hydrogens are built or were in the input.
 TEST_F(PlacementChecksTest, MetalBoundAmideDisablesItsFlip) {
@@ -224,8 +194,8 @@ TEST_F(PlacementChecksTest, MetalBoundAmideDisablesItsFlip) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     WalkModel m(c.text);
-    auto flip = std::make_unique<FlipStandIn>();
-    FlipStandIn* registered = flip.get();
+    auto flip = std::make_unique<InertMover>();
+    InertMover* registered = flip.get();
     ASSERT_TRUE(m.xyz->insertMover(AtomPositions::flipKey(*m.atom(25, " ND2")), std::move(flip)));
     m.build();
     EXPECT_NE(m.atom(25, "HD21"), nullptr);

@@ -4,42 +4,10 @@
 
 #include "model/ResBlk.h"
 #include "score/FlipMemo.h"
+#include "InertMover.h"
 #include "ScoreAtoms.h"
 
 namespace {
-
-// A group that does nothing; only its registry state matters here.
-class InertMover : public Mover {
-public:
-  InertMover() { _valid = true; }
-  int type() override { return 2; }
-  bool isComplete() const override { return true; }
-  bool hasHires() const override { return false; }
-  bool canFlip() const override { return true; }
-  bool canRotate() const override { return false; }
-  int flipState() const override { return 0; }
-  bool markFlipAtoms() override { return false; }
-  void finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) override {}
-  const PDBrec& exampleAtom() const override { return _atom; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
-  std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
-  void setHydAngle(double, AtomPositions&) override {}
-  int numOrientations(SearchStrategy) override { return 1; }
-  void limitOrientations(bool, SearchStrategy) override {}
-  bool setOrientation(int, AtomPositions&, SearchStrategy) override { return true; }
-  bool isDefaultO(int, SearchStrategy) const override { return true; }
-  std::string describeOrientation() const override { return ""; }
-  double determineScore(AtomPositions&, DotSphManager&, int, float, float, double& penalty,
-                        float& bump, float& hb, bool& bad) override {
-    penalty = 0;
-    bump = hb = 0;
-    bad = false;
-    return 0;
-  }
-
-private:
-  PDBrec _atom;
-};
 
 TEST(FlipKey, ChainNumberInsertionResidueBlankNameAndConformation) {
   auto a = makeAtom({.name = " ND1", .resName = "HIS", .resSeq = 12, .altLoc = 'B', .iCode = 'C'});
