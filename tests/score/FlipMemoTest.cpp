@@ -618,6 +618,45 @@ TEST(FlipMemoScore, BondCutoffChoosesTheExcludedNeighbours) {
   EXPECT_NE(scoreOf(*f, r.m, 1).total, scoreOf(*f, r.m, 3).total);
 }
 
+// The His name set looks for its beta hydrogens as "1HB" and "2HB" under every
+// naming setting.  Beta hydrogens built under the current names (" HB2", " HB3")
+// are therefore no bonded points of the ring: they stay out of the excluded lists
+// and their contacts with ND1 and CD2 (three bonds away) count.
+TEST(FlipMemoScore, HisBetaHydrogensAreBondedPointsOnlyUnder1HBAnd2HB) {
+  struct Case {
+    const char* hb2;
+    const char* hb3;
+    bool bondedPoints;
+  };
+  for (const Case& c : {Case{" HB2", " HB3", false}, Case{"1HB", "2HB", true}}) {
+    SCOPED_TRACE(c.hb2);
+    RealResidue r("1ubq.pdb", "HIS", 68);
+    r.addHisHydrogens();
+    // Where hydrogen building puts the beta hydrogens of ubiquitin His 68.
+    PDBrec* hb2 = r.addH(c.hb2, "H", {24.960, 33.711, 19.425});
+    PDBrec* hb3 = r.addH(c.hb3, "H", {25.687, 35.323, 19.421});
+    auto f = r.makeFlip();
+    ASSERT_TRUE(f->isComplete());
+    EXPECT_EQ(f->pointAtom(15).valid(), c.bondedPoints);
+    EXPECT_EQ(f->pointAtom(16).valid(), c.bondedPoints);
+    if (c.bondedPoints) {
+      EXPECT_TRUE(f->pointAtom(15).sameBody(*hb2));
+      EXPECT_TRUE(f->pointAtom(16).sameBody(*hb3));
+    }
+    for (int o : {0, 3}) {
+      SCOPED_TRACE(o);
+      ASSERT_TRUE(f->setOrientation(o, r.m.index, Mover::LOW_RES));
+      const Score s = scoreOf(*f, r.m);
+      // The distance-based bond search always excludes the beta hydrogens.
+      const Score ref = referenceScore(r, HisScored, 3);
+      if (c.bondedPoints)
+        EXPECT_EQ(s.total, ref.total);
+      else
+        EXPECT_NE(s.total, ref.total);
+    }
+  }
+}
+
 TEST(FlipMemoScore, TheFirstScoreIsKeptAsTheInitialScore) {
   RealResidue r("1ubq.pdb", "GLN", 41);
   r.addAmideHydrogens(" NE2", " CD", " OE1", "HE21", "HE22");
