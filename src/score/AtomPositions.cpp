@@ -31,8 +31,7 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
                              DotSphManager& dotBucket, float probeRadius, float pmag,
                              float occCutoff, bool verbose, bool showOrientScore,
                              bool cliqueTicks, std::ostream& os)
-    : _xyzBlocks(AtomGrid::allocator_type(&_gridNodes)),
-      _onlyA(onlyA), _useXplorNames(useXplorNames), _useOldNames(useOldNames),
+    : _onlyA(onlyA), _useXplorNames(useXplorNames), _useOldNames(useOldNames),
       _bbModel(bbModel), _nBondCutoff(nBondCutoff), _minRegHBgap(minRegHBgap),
       _minChargedHBgap(minChargedHBgap), _badBumpGapCut(badBumpGapCut),
       _dotBucket(dotBucket), _probeRadius(probeRadius), _pmag(pmag),
@@ -41,15 +40,14 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
 
 AtomPositions::~AtomPositions() {
   for (auto& entry : _motionDesc) delete entry.second;
-  // The grid's nodes are released with _gridNodes; the handles with _handles.
+  // The handles are released with _handles.
   for (BumperPoint* b : _excludePoints) delete b;
 }
 
 // --- the atom grid -------------------------------------------------------------------
 
 void AtomPositions::put(PDBrec* r) {
-  // A multimap inserts after the entries with an equal key.
-  _xyzBlocks.emplace(LocBlk(r->loc()), newHandle(*r));
+  _xyzBlocks.add(LocBlk(r->loc()), newHandle(*r));
 }
 
 void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
@@ -58,21 +56,17 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   if (oldKey.sameCell(newKey)) return;
 
   // The new handle is made first: r may itself be one of the grid's handles (a
-  // caller holding an atom found by a neighbour query), which the loop empties;
-  // the entries are therefore compared with the new handle, not with r.
+  // caller holding an atom found by a neighbour query), which the removal empties;
+  // the entries are therefore compared with the new handle, not with r.  The new
+  // entry goes after those already in its cell.
   PDBrec* moved = newHandle(r);
-  auto range = _xyzBlocks.equal_range(oldKey);
-  for (auto it = range.first; it != range.second;) {
-    PDBrec* entry = it->second;
-    if (entry->valid() && sameRecord(*entry, *moved)) {
-      *entry = _emptyHandle;  // releases the atom's body now
-      _freeHandles.push_back(entry);
-      it = _xyzBlocks.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  _xyzBlocks.emplace(newKey, moved);
+  _xyzBlocks.removeIf(oldKey, [&](PDBrec* entry) {
+    if (!entry->valid() || !sameRecord(*entry, *moved)) return false;
+    *entry = _emptyHandle;  // releases the atom's body now
+    _freeHandles.push_back(entry);
+    return true;
+  });
+  _xyzBlocks.add(newKey, moved);
 }
 
 PDBrec* AtomPositions::newHandle(const PDBrec& r) {

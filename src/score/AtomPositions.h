@@ -38,12 +38,12 @@
 #include "score/ContactGeometry.h"
 #include "score/Neighbors.h"
 #include "score/BumperPoint.h"
+#include "score/CellGrid.h"
 #include "score/CliqueList.h"
 #include "score/DotSph.h"
 #include "score/DotsForAtom.h"
 #include "score/LocBlk.h"
 #include "score/Mover.h"
-#include "score/NodePool.h"
 
 class ResBlk;
 
@@ -51,10 +51,8 @@ class AtomPositions {
 public:
   // The atoms whose dots a partial score looks at, each with its dot subset.
   using AtomsToScore = std::vector<std::pair<AtomDescr, DotsForAtom*>>;
-  // The atom grid: cell -> handle, in cell order and insertion order within a
-  // cell, its nodes drawn from the index's own pool.
-  using AtomGrid = std::multimap<LocBlk, PDBrec*, std::less<LocBlk>,
-                                 PoolAllocator<std::pair<const LocBlk, PDBrec*>>>;
+  // The atom grid: cell -> handles, in insertion order within a cell.
+  using AtomGrid = CellGrid<PDBrec*>;
 
   AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames, bool bbModel,
                 int nBondCutoff, float minRegHBgap, float minChargedHBgap,
@@ -239,17 +237,11 @@ private:
   void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude) const;
 
   // The grid's handles live in _handles (a deque never moves its elements), so
-  // that registering an atom allocates only its map node and the handles are
+  // that registering an atom allocates no node of its own and the handles are
   // released in the order they were made, next to each other in memory.  A handle
   // whose entry is dropped by reposition is emptied at once (its body is released)
   // and reused for the next entry.
-  // The grid is never destroyed as an object: it holds only cell keys and
-  // pointers, and its nodes, all in _gridNodes, go with the pool at once instead of
-  // one by one in a walk of the whole tree.
-  NodePool _gridNodes;
-  union {
-    AtomGrid _xyzBlocks;  // handles owned by _handles
-  };
+  AtomGrid _xyzBlocks;  // handles owned by _handles
   std::deque<PDBrec> _handles;
   std::vector<PDBrec*> _freeHandles;           // emptied handles, for reuse
   PDBrec _emptyHandle;                         // what an emptied handle holds

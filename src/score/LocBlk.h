@@ -21,6 +21,15 @@ public:
         _y(std::floor(p.y() * CellScale)),
         _z(std::floor(p.z() * CellScale)) {}
 
+  // The cell of the given cell numbers.
+  static LocBlk fromCellNumbers(double x, double y, double z) {
+    LocBlk b;
+    b._x = x;
+    b._y = y;
+    b._z = z;
+    return b;
+  }
+
   double x() const { return _x; }
   double y() const { return _y; }
   double z() const { return _z; }

@@ -1,7 +1,7 @@
 // Neighbour queries over a 3.2 angstrom cell grid.
 //
-// The grid is a multimap from cell key to entry (an atom record or a bumper
-// point).  A query visits the cells that the sphere of the maximum distance
+// The grid is a flat CellGrid or a multimap from cell key to entry (an atom
+// record or a bumper point).  A query visits the cells that the sphere of the maximum distance
 // overlaps, x slowest, then y, then z, and within a cell the entries in
 // insertion order; that order is the tie-break order of the contact score, so it
 // is part of the result.
@@ -14,6 +14,7 @@
 
 #include "model/PDBrec.h"
 #include "score/BumperPoint.h"
+#include "score/CellGrid.h"
 #include "score/LocBlk.h"
 
 // Where an entry of a grid sits.
@@ -88,6 +89,59 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
       }
     }
   }
+}
+
+// The same query over a flat grid.  The cells are stepped exactly as above, and
+// each one visited is looked up on its own: a key met twice in a row is visited
+// twice here too.
+template <typename T, typename Visit>
+void forEachNeighbor(const Point3d& p, double minDist, double maxDist, const CellGrid<T>& grid,
+                     Visit&& visit) {
+  constexpr double s = LocBlk::CellScale;
+  constexpr double e = LocBlk::CellEdge;
+  const double lo[3] = {std::floor((p.x() - maxDist) * s) / s,
+                        std::floor((p.y() - maxDist) * s) / s,
+                        std::floor((p.z() - maxDist) * s) / s};
+  const double hi[3] = {std::floor((p.x() + maxDist) * s) / s + 1e-5,
+                        std::floor((p.y() + maxDist) * s) / s + 1e-5,
+                        std::floor((p.z() + maxDist) * s) / s + 1e-5};
+  const double minSq = minDist * minDist;
+  const double maxSq = maxDist * maxDist;
+  const double reach = maxDist + 0.01;
+  const double reachSq = reach * reach;
+  const auto gapTo = [](double c, double k) {
+    const double a = k * e, b = (k + 1.0) * e;
+    return c < a ? a - c : (c > b ? c - b : 0.0);
+  };
+
+  for (double x = lo[0]; x <= hi[0]; x += e) {
+    for (double y = lo[1]; y <= hi[1]; y += e) {
+      const LocBlk column(Point3d(x + 1e-5, y + 1e-5, 0.0));
+      const double gx = gapTo(p.x(), column.x()), gy = gapTo(p.y(), column.y());
+      const double planeSq = gx * gx + gy * gy;
+      if (planeSq > reachSq) continue;
+      const double halfHeight = std::sqrt(reachSq - planeSq);
+      for (double z = lo[2]; z <= hi[2]; z += e) {
+        const LocBlk cell(Point3d(x + 1e-5, y + 1e-5, z + 1e-5));
+        if (gapTo(p.z(), cell.z()) > halfHeight) continue;
+        grid.forEachInCell(cell, [&](const T& entry) {
+          const Point3d q = gridLocation(entry);
+          const double dx = q.x() - p.x(), dy = q.y() - p.y(), dz = q.z() - p.z();
+          const double d2 = dx * dx + dy * dy + dz * dz;
+          if (minSq <= d2 && d2 <= maxSq) visit(entry);
+        });
+      }
+    }
+  }
+}
+
+// The entries whose distance from p lies in [minDist, maxDist], in cell order.
+template <typename T>
+std::list<T> neighbors(const Point3d& p, double minDist, double maxDist,
+                       const CellGrid<T>& grid) {
+  std::list<T> found;
+  forEachNeighbor(p, minDist, maxDist, grid, [&found](T e) { found.push_back(e); });
+  return found;
 }
 
 // The entries whose distance from p lies in [minDist, maxDist], in cell order.

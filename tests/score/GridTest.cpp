@@ -129,11 +129,12 @@ TEST(Reposition, AcrossCellsMovesTheEntryToTheNewCell) {
 
   const auto& grid = m.index.atomGrid();
   ASSERT_EQ(grid.size(), 2u);
-  EXPECT_EQ(grid.count(LocBlk(Point3d(0.5, 0.5, 0.5))), 1u);
-  const auto moved = grid.find(LocBlk(Point3d(3.7, 0.5, 0.5)));
-  ASSERT_NE(moved, grid.end());
-  EXPECT_TRUE(moved->second->sameBody(*a));
-  EXPECT_TRUE(grid.find(LocBlk(before))->second->sameBody(*other));
+  const auto left = grid.cell(LocBlk(before));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left.front()->sameBody(*other));
+  const auto moved = grid.cell(LocBlk(Point3d(3.7, 0.5, 0.5)));
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_TRUE(moved.front()->sameBody(*a));
   // A far search from the new position finds it there, only once.
   const auto found = m.index.neighbors(Point3d(3.7, 0.5, 0.5), 0.0, 0.1);
   ASSERT_EQ(found.size(), 1u);
