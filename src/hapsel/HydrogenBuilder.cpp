@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hapsel/PlacementChecks.h"
@@ -112,7 +113,7 @@ void handleExistingHydrogen(const atomPlacementPlan& plan, ResBlk& blk, bool has
 // The records of one reference atom, all conformations, sorted stably by
 // upper-cased alternate-location code.
 struct Anchor {
-  std::list<PDBrec*> recs;  // index order
+  PDBrec* first = nullptr;  // the first in index order
   std::vector<PDBrec*> sorted;
 };
 
@@ -222,9 +223,10 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
   int maxConfs = 0;
   for (int j = 0; j < n; ++j) {
     Anchor& a = anchors[j];
-    blk.get(plan.conn(j), a.recs);
-    if (a.recs.empty()) return;
-    a.sorted.assign(a.recs.begin(), a.recs.end());
+    const auto [from, to] = blk.atomIndex().equal_range(std::string_view(plan.conn(j)));
+    if (from == to) return;
+    a.first = from->second;
+    for (auto it = from; it != to; ++it) a.sorted.push_back(it->second);
     std::stable_sort(a.sorted.begin(), a.sorted.end(), [](const PDBrec* x, const PDBrec* y) {
       return upperAlt(x->alt()) < upperAlt(y->alt());
     });
@@ -238,7 +240,7 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                            anchors[1].sorted.size() == 1 && anchors[2].sorted.size() == 1;
   if (singleAlpha) maxConfs = 1;
 
-  const PDBrec& heavyFirst = *anchors[0].recs.front();
+  const PDBrec& heavyFirst = *anchors[0].first;
   std::vector<PDBrec*> chosen(n);
   std::vector<Point3d> points(n);
 
@@ -293,11 +295,12 @@ void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                   AtomPositions& xyz, const std::list<char>& flipCodes,
                   AdjustmentNotes& adjNotes, PDBrecList& records) {
   if (blk.contains(builtKey(plan.name()))) return;  // built by an earlier plan
-  const std::list<PDBrec*> existing = recordsKeyed(blk, plan.name());
-  const std::list<PDBrec*> heavy = recordsKeyed(blk, plan.conn(0));
-  if (heavy.empty()) return;
+  if (!blk.contains(plan.conn(0))) return;         // no heavy atom to bond to
 
-  if (!existing.empty()) {
+  // The lists are taken before any change: handling a hydrogen may index more.
+  if (blk.contains(plan.name())) {
+    const std::list<PDBrec*> existing = recordsKeyed(blk, plan.name());
+    const std::list<PDBrec*> heavy = recordsKeyed(blk, plan.conn(0));
     for (PDBrec* r : existing) {
       handleExistingHydrogen(plan, blk, hasO2prime, *r, heavy, xyz, adjNotes);
     }
@@ -312,12 +315,12 @@ int findConnAtoms(const atomPlacementPlan& plan, const ResBlk& blk, char altCode
   const bool codeBlank = isBlankAltLoc(altCode);
   int found = 0;
   for (int j = 0; j < 3 && j < plan.num(); ++j) {
-    const std::list<PDBrec*> recs = recordsKeyed(blk, plan.conn(j));
-    for (auto it = recs.begin(); it != recs.end(); ++it) {
-      const char a = (*it)->alt();
-      const bool fits = a == altCode || isBlankAltLoc(a) || (it == recs.begin() && codeBlank);
+    const auto [from, to] = blk.atomIndex().equal_range(std::string_view(plan.conn(j)));
+    for (auto it = from; it != to; ++it) {
+      const char a = it->second->alt();
+      const bool fits = a == altCode || isBlankAltLoc(a) || (it == from && codeBlank);
       if (fits) {
-        *out[j] = **it;
+        *out[j] = *it->second;
         ++found;
         break;
       }
