@@ -92,7 +92,7 @@ public:
   int numSpheres() const { return static_cast<int>(_spheres.size()); }
 
 private:
-  // In order of building: the lookup walks from the back, newest first.
+  // Oldest first; the lookup walks from the back, newest first.
   std::vector<std::unique_ptr<DotSph>> _spheres;
   float _density;
   float _radFuzz;
