@@ -21,21 +21,17 @@
 inline Point3d gridLocation(const PDBrec* r) { return r->loc(); }
 inline const Point3d& gridLocation(const BumperPoint* b) { return b->loc(); }
 
-// Calls visit(entry) for every entry whose distance d from p satisfies
-// minDist <= d <= maxDist (compared as squares), in cell order.  Allocates
-// nothing.
-//
-// The cells visited are those of the cube around the sphere of radius maxDist,
-// less the cells that the sphere (widened by a safety margin far above rounding)
-// does not reach: their entries could not pass the distance test, so leaving them
-// out changes neither the entries found nor their order.  The cells of one (x, y)
-// column are adjacent in the map's order, so a column costs one tree descent to
-// its lowest cell and then a forward walk along z.  The cell keys are stepped
-// exactly as a cell-by-cell visit steps them; a key met twice in a row (possible
-// only through rounding) is visited twice, as such a visit would.
-template <typename T, typename Compare, typename Alloc, typename Visit>
-void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
-                     const std::multimap<LocBlk, T, Compare, Alloc>& blks, Visit&& visit) {
+// The cells a query of radius maxDist around p visits, in visiting order: x
+// slowest, then y, then z, stepping the cell keys 3.2 angstrom apart from the
+// lowest corner of the cube around the sphere.  Cells the sphere (widened by a
+// safety margin far above rounding) does not reach are passed over: their entries
+// could not pass the distance test, so leaving them out changes neither the
+// entries found nor their order.  startColumn() is called before the first cell
+// of each (x, y) column that has one, then visitCell(cell) for each of its cells;
+// a key met twice in a row (possible only through rounding) is visited twice.
+template <typename StartColumn, typename VisitCell>
+void forEachQueryCell(const Point3d& p, double maxDist, StartColumn&& startColumn,
+                      VisitCell&& visitCell) {
   constexpr double s = LocBlk::CellScale;
   constexpr double e = LocBlk::CellEdge;
   const double lo[3] = {std::floor((p.x() - maxDist) * s) / s,
@@ -44,8 +40,6 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
   const double hi[3] = {std::floor((p.x() + maxDist) * s) / s + 1e-5,
                         std::floor((p.y() + maxDist) * s) / s + 1e-5,
                         std::floor((p.z() + maxDist) * s) / s + 1e-5};
-  const double minSq = minDist * minDist;
-  const double maxSq = maxDist * maxDist;
   const double reach = maxDist + 0.01;
   const double reachSq = reach * reach;
   // Distance from c to the interval [k*e, (k+1)*e] of cell number k.
@@ -53,7 +47,6 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
     const double a = k * e, b = (k + 1.0) * e;
     return c < a ? a - c : (c > b ? c - b : 0.0);
   };
-  const auto end = blks.end();
 
   for (double x = lo[0]; x <= hi[0]; x += e) {
     for (double y = lo[1]; y <= hi[1]; y += e) {
@@ -62,14 +55,45 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
       const double planeSq = gx * gx + gy * gy;
       if (planeSq > reachSq) continue;
       const double halfHeight = std::sqrt(reachSq - planeSq);
-
-      auto it = end;         // first entry not below the current cell
-      auto cellBegin = end;  // first entry of the previous cell
-      LocBlk prevCell;
-      bool first = true;
+      startColumn();
       for (double z = lo[2]; z <= hi[2]; z += e) {
         const LocBlk cell(Point3d(x + 1e-5, y + 1e-5, z + 1e-5));
         if (gapTo(p.z(), cell.z()) > halfHeight) continue;
+        visitCell(cell);
+      }
+    }
+  }
+}
+
+// The distance test of a query: minDist <= |q - p| <= maxDist, compared as squares.
+struct DistanceWindow {
+  DistanceWindow(const Point3d& p, double minDist, double maxDist)
+      : p(p), minSq(minDist * minDist), maxSq(maxDist * maxDist) {}
+  bool contains(const Point3d& q) const {
+    const double dx = q.x() - p.x(), dy = q.y() - p.y(), dz = q.z() - p.z();
+    const double d2 = dx * dx + dy * dy + dz * dz;
+    return minSq <= d2 && d2 <= maxSq;
+  }
+  Point3d p;
+  double minSq, maxSq;
+};
+
+// Calls visit(entry) for every entry whose distance d from p satisfies
+// minDist <= d <= maxDist (compared as squares), in cell order.  Allocates
+// nothing.  The cells of one (x, y) column are adjacent in the map's order, so a
+// column costs one tree descent to its lowest cell and then a forward walk along z.
+template <typename T, typename Compare, typename Alloc, typename Visit>
+void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
+                     const std::multimap<LocBlk, T, Compare, Alloc>& blks, Visit&& visit) {
+  const DistanceWindow window(p, minDist, maxDist);
+  const auto end = blks.end();
+  auto it = end;         // first entry not below the current cell
+  auto cellBegin = end;  // first entry of the previous cell
+  LocBlk prevCell;
+  bool first = true;
+  forEachQueryCell(
+      p, maxDist, [&] { first = true; },
+      [&](const LocBlk& cell) {
         if (first) {
           it = blks.lower_bound(cell);
           first = false;
@@ -81,58 +105,23 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist,
         cellBegin = it;
         prevCell = cell;
         for (; it != end && !(cell < it->first); ++it) {
-          const Point3d q = gridLocation(it->second);
-          const double dx = q.x() - p.x(), dy = q.y() - p.y(), dz = q.z() - p.z();
-          const double d2 = dx * dx + dy * dy + dz * dz;
-          if (minSq <= d2 && d2 <= maxSq) visit(it->second);
+          if (window.contains(gridLocation(it->second))) visit(it->second);
         }
-      }
-    }
-  }
+      });
 }
 
-// The same query over a flat grid.  The cells are stepped exactly as above, and
-// each one visited is looked up on its own: a key met twice in a row is visited
-// twice here too.
+// The same query over a flat grid: each cell visited is looked up on its own.
 template <typename T, typename Visit>
 void forEachNeighbor(const Point3d& p, double minDist, double maxDist, const CellGrid<T>& grid,
                      Visit&& visit) {
-  constexpr double s = LocBlk::CellScale;
-  constexpr double e = LocBlk::CellEdge;
-  const double lo[3] = {std::floor((p.x() - maxDist) * s) / s,
-                        std::floor((p.y() - maxDist) * s) / s,
-                        std::floor((p.z() - maxDist) * s) / s};
-  const double hi[3] = {std::floor((p.x() + maxDist) * s) / s + 1e-5,
-                        std::floor((p.y() + maxDist) * s) / s + 1e-5,
-                        std::floor((p.z() + maxDist) * s) / s + 1e-5};
-  const double minSq = minDist * minDist;
-  const double maxSq = maxDist * maxDist;
-  const double reach = maxDist + 0.01;
-  const double reachSq = reach * reach;
-  const auto gapTo = [](double c, double k) {
-    const double a = k * e, b = (k + 1.0) * e;
-    return c < a ? a - c : (c > b ? c - b : 0.0);
-  };
-
-  for (double x = lo[0]; x <= hi[0]; x += e) {
-    for (double y = lo[1]; y <= hi[1]; y += e) {
-      const LocBlk column(Point3d(x + 1e-5, y + 1e-5, 0.0));
-      const double gx = gapTo(p.x(), column.x()), gy = gapTo(p.y(), column.y());
-      const double planeSq = gx * gx + gy * gy;
-      if (planeSq > reachSq) continue;
-      const double halfHeight = std::sqrt(reachSq - planeSq);
-      for (double z = lo[2]; z <= hi[2]; z += e) {
-        const LocBlk cell(Point3d(x + 1e-5, y + 1e-5, z + 1e-5));
-        if (gapTo(p.z(), cell.z()) > halfHeight) continue;
+  const DistanceWindow window(p, minDist, maxDist);
+  forEachQueryCell(
+      p, maxDist, [] {},
+      [&](const LocBlk& cell) {
         grid.forEachInCell(cell, [&](const T& entry) {
-          const Point3d q = gridLocation(entry);
-          const double dx = q.x() - p.x(), dy = q.y() - p.y(), dz = q.z() - p.z();
-          const double d2 = dx * dx + dy * dy + dz * dz;
-          if (minSq <= d2 && d2 <= maxSq) visit(entry);
+          if (window.contains(gridLocation(entry))) visit(entry);
         });
-      }
-    }
-  }
+      });
 }
 
 // The entries whose distance from p lies in [minDist, maxDist], in cell order.
