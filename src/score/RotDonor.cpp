@@ -116,16 +116,8 @@ double RotDonor::orientationAngle(int oi, SearchStrategy ss) const {
 }
 
 bool RotDonor::setOrientation(int orientation, AtomPositions& xyz, SearchStrategy ss) {
-  const double target = orientationAngle(orientation, ss);
-  if (std::fabs(target - _angle) > 0.1) {
-    rotor::turnHydrogens(_rot, target - _angle, _axisPos, _heavyPos, xyz);
-    _angle = target;
-  }
-  if (ss == LOW_RES) {
-    _orientation = orientation;
-  } else {
-    _hiResOrientation = orientation;
-  }
+  rotor::turnToOrientation(*this, orientation, ss, orientationAngle(orientation, ss), _rot,
+                           _angle, _axisPos, _heavyPos, xyz);
   return true;
 }
 

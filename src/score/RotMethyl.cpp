@@ -27,6 +27,20 @@ void turnHydrogens(std::list<PDBrec>& hydrogens, double delta, const Point3d& ax
   }
 }
 
+void turnToOrientation(Mover& m, int orientation, Mover::SearchStrategy ss, double target,
+                       std::list<PDBrec>& hydrogens, double& angle, const Point3d& axisPos,
+                       const Point3d& heavyPos, AtomPositions& xyz) {
+  if (std::fabs(target - angle) > 0.1) {
+    turnHydrogens(hydrogens, target - angle, axisPos, heavyPos, xyz);
+    angle = target;
+  }
+  if (ss == Mover::LOW_RES) {
+    m._orientation = orientation;
+  } else {
+    m._hiResOrientation = orientation;
+  }
+}
+
 namespace {
 
 // The group's own atoms, for the bond rules of bondedList.
@@ -173,16 +187,8 @@ double RotMethyl::orientationAngle(int oi, SearchStrategy ss) const {
 }
 
 bool RotMethyl::setOrientation(int orientation, AtomPositions& xyz, SearchStrategy ss) {
-  const double target = orientationAngle(orientation, ss);
-  if (std::fabs(target - _angle) > 0.1) {
-    rotor::turnHydrogens(_rot, target - _angle, _axisPos, _heavyPos, xyz);
-    _angle = target;
-  }
-  if (ss == LOW_RES) {
-    _orientation = orientation;
-  } else {
-    _hiResOrientation = orientation;
-  }
+  rotor::turnToOrientation(*this, orientation, ss, orientationAngle(orientation, ss), _rot,
+                           _angle, _axisPos, _heavyPos, xyz);
   return true;
 }
 

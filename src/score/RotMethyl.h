@@ -84,6 +84,13 @@ int addBumpers(const std::list<PDBrec>& hydrogens, const std::vector<double>& of
                std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
                float& maxRadius);
 
+// Puts a rotor into an orientation: turns its hydrogens from angle to target
+// unless they are there within 0.1 degrees, and records the orientation as the
+// mover's coarse or fine one (even when nothing had to turn).
+void turnToOrientation(Mover& m, int orientation, Mover::SearchStrategy ss, double target,
+                       std::list<PDBrec>& hydrogens, double& angle, const Point3d& axisPos,
+                       const Point3d& heavyPos, AtomPositions& xyz);
+
 }  // namespace rotor
 
 class RotMethyl : public Mover {
