@@ -39,29 +39,51 @@ def _report_text(line):
     return text
 
 
-def _atom_record(line):
-    """'pdb' or 'cif' for an atom record of either format, None for other lines."""
-    if line.startswith(("ATOM  ", "HETATM")):
-        return "pdb"
-    first = line.split(None, 1)[0] if line.strip() else ""
-    return "cif" if first in ("ATOM", "HETATM") else None
+class _AtomSiteRows:
+    """Counts the rows of an mmCIF atom-site loop, one line each as written."""
+
+    def __init__(self):
+        self.state = None  # "tags" after loop_, "rows" in its values
+        self.atom_site = False
+        self.rows = 0
+
+    def feed(self, line):
+        s = line.strip()
+        if s.startswith("loop_"):
+            self.state, self.atom_site = "tags", False
+        elif s.startswith("_"):
+            if self.state == "tags":
+                self.atom_site = self.atom_site or s.startswith("_atom_site.")
+            else:
+                self.state = None
+        elif not s or s.startswith(("#", "data_")):
+            if self.state == "rows":
+                self.state = None
+        elif self.state in ("tags", "rows"):
+            self.state = "rows"
+            if self.atom_site:
+                self.rows += 1
+
+
+def _is_mmcif(first_line):
+    return first_line.startswith("data_")
 
 
 def read_output(path):
     """The counts of one hapsel output file."""
     counts = {c: 0 for c in COLUMNS[4:]}
-    kept = 0  # atom records that come from the input
-    cif_atoms = 0
+    kept = 0  # PDB atom records that come from the input
+    cif = None
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
-            kind = _atom_record(line)
-            if kind == "pdb":
+            if cif is None and line.strip() and not line.startswith("#"):
+                cif = _AtomSiteRows() if _is_mmcif(line) else False
+            if cif:
+                cif.feed(line)
+            elif line.startswith(("ATOM  ", "HETATM")):
                 # New hydrogens carry "new" in columns 82-84.
                 if line[81:84] != "new":
                     kept += 1
-                continue
-            if kind == "cif":
-                cif_atoms += 1
                 continue
             text = _report_text(line)
             if text is None:
@@ -89,8 +111,8 @@ def read_output(path):
                     counts[state] += 1
     # The output holds every input atom of the models processed but the hydrogens
     # removed; mmCIF rows do not mark the new hydrogens, so their count comes off.
-    if cif_atoms:
-        kept = cif_atoms - counts["h_added"]
+    if cif:
+        kept = cif.rows - counts["h_added"]
     counts["atoms_in"] = kept + counts["h_removed"]
     return counts
 
