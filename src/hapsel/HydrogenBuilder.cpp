@@ -174,6 +174,7 @@ PDBrec* makeHydrogen(const atomPlacementPlan& plan, const PDBrec& heavy, const P
   h->atomname(plan.name().substr(0, 4).c_str());
   h->loc(where);
   h->annotation(NewHydrogenNote);
+  h->columns67to72("");  // the heavy atom's footnote columns are not the hydrogen's
   h->elem(plan.element());
   h->serial(NewAtomSerial);
   h->alt(code);
