@@ -87,6 +87,18 @@ TEST_F(HydrogenBuilderTest, SerineHydroxylGetsOneHydrogenPerOxygenConformation) 
   EXPECT_EQ(m.atoms(20, " HB2").size(), 2u);
 }
 
+TEST_F(HydrogenBuilderTest, HydrogenUnderAnotherNameCountsInItsOwnConformationOnly) {
+  // OG of conformation A already carries its hydrogen, under another name; OG of
+  // conformation B has none.  Only B's HG is built, and HOG keeps its name.
+  WalkModel m(serine(SerineSpec{true, false, 1.0,
+                                atomLine(" HOG", "SER", 20, 28.946, 16.445, 6.007, 'A', 0.6)}));
+  m.build();
+  ASSERT_EQ(m.atoms(20, " HG").size(), 1u);
+  EXPECT_NE(m.atom(20, " HG", 'B'), nullptr);
+  EXPECT_NE(m.atom(20, " HOG", 'A'), nullptr);
+  EXPECT_EQ(m.atoms(20, " HB2").size(), 2u);  // the methylene is not affected
+}
+
 TEST_F(HydrogenBuilderTest, ConformationsOfASecondReferenceAtomSplitTheHydrogen) {
   // OG is single but CB has A and B: the blank code is dropped, and each HG
   // takes the occupancy of CB's record of its code.
