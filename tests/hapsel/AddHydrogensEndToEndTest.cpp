@@ -354,7 +354,8 @@ TEST(AddHydrogensEndToEnd, NH2CapsGetTheirPairOfHydrogens) {
 // hydrogens given the old PDB names (1HB, 2HB, 3HB) and its amide hydrogens the
 // X-PLOR name HN, gets no hydrogen added, keeps every name, and no heavy atom ends
 // with more hydrogens than it had.  As deposited, its NH2 caps carry HN1 and HN2,
-// which the cap's plans name otherwise: they get no second pair.
+// which the cap's plans name otherwise: they get no second pair.  1a1p, deposited
+// with old PDB names throughout (1H, 1HB, 1HD1, ...), likewise gets none.
 TEST(AddHydrogensEndToEnd, HydrogensUnderOtherNamesAreNotBuiltAgain) {
   const std::string deposited = firstModel(readWholeFile(testDataFile("2jo4.pdb")));
   std::string renamed = deposited;
@@ -364,7 +365,9 @@ TEST(AddHydrogensEndToEnd, HydrogensUnderOtherNamesAreNotBuiltAgain) {
   renamed = renameAtoms(renamed, "", " H  ", " HN ");
   ASSERT_NE(renamed.find("1HB  ALA"), std::string::npos);
   ASSERT_NE(renamed.find(" HN  ALA"), std::string::npos);
-  for (const std::string& input : {deposited, renamed}) {
+  const std::string oldNames = readWholeFile(testDataFile("1a1p.pdb"));
+  ASSERT_NE(oldNames.find("1HB  CYS"), std::string::npos);
+  for (const std::string& input : {deposited, renamed, oldNames}) {
     const RunResult r = runHapsel({"-NOADJust", "-"}, input);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr(", add=0,"));
