@@ -211,9 +211,8 @@ bool inConformation(const PDBrec& r, char code) {
 
 // Whether the heavy atom, in the conformation of `code`, already has every
 // hydrogen its plans give it, or has one where the plan would put a new one at
-// `where`: the
-// hydrogens of the residue within bonding distance count whatever their names
-// (old PDB "1HB", X-PLOR "HN", "HT1", ...), those built by earlier plans too.
+// `where`.  The residue's hydrogens within bonding distance count whatever their
+// names (old PDB "1HB", X-PLOR "HN", "HT1", ...), those built by earlier plans too.
 bool alreadyHydrogenated(const atomPlacementPlan& plan, const ResBlk& blk, const PDBrec& heavy,
                          char code, const Point3d& where, const PlannedHydrogens& planned) {
   const auto budget = planned.find(std::string_view(plan.conn(0)));

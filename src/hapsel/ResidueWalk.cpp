@@ -125,9 +125,10 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
   }
   if (unknown.empty()) return;
   const PDBrec& first = blk.firstRec();
+  std::string number = trimmed(first.resSeq());
+  if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
   std::cerr << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
-            << "\" number " << trimmed(first.resSeq()) << trimmed(std::string(1, first.insCode()))
-            << ": atom" << (unknown.size() > 1 ? "s" : "");
+            << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
   for (const std::string& atom : unknown) std::cerr << ' ' << atom;
   std::cerr << " not in its HETATM Connection Database entry; no hydrogens added to "
             << (unknown.size() > 1 ? "them." : "it.") << std::endl;
