@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chem/StdResH.h"
 #include "hapsel/HydrogenBuilder.h"
@@ -97,6 +98,19 @@ TEST_F(HydrogenBuilderTest, HydrogenUnderAnotherNameCountsInItsOwnConformationOn
   EXPECT_NE(m.atom(20, " HG", 'B'), nullptr);
   EXPECT_NE(m.atom(20, " HOG", 'A'), nullptr);
   EXPECT_EQ(m.atoms(20, " HB2").size(), 2u);  // the methylene is not affected
+}
+
+TEST_F(HydrogenBuilderTest, PlannedHydrogensCountOneNamingConventionOnly) {
+  // Alanine's table lists its methyl twice, under the current names and under
+  // those of old PDB and X-PLOR runs; a run builds one convention, so CB is given
+  // three hydrogens, not six.
+  std::vector<const atomPlacementPlan*> plans;
+  for (const atomPlacementPlan& p : StdResH::HydPlanTbl().get("ALA")->plans()) plans.push_back(&p);
+  PlannedHydrogens planned = plannedHydrogens(plans, false);
+  EXPECT_EQ(planned[" CB"], 3);
+  UseOldNames = true;
+  planned = plannedHydrogens(plans, false);
+  EXPECT_EQ(planned[" CB"], 3);
 }
 
 TEST_F(HydrogenBuilderTest, ConformationsOfASecondReferenceAtomSplitTheHydrogen) {
