@@ -4,8 +4,10 @@
 #include <cctype>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "hapsel/PlacementChecks.h"
@@ -174,6 +176,7 @@ PDBrec* makeHydrogen(const atomPlacementPlan& plan, const PDBrec& heavy, const P
   h->atomname(plan.name().substr(0, 4).c_str());
   h->loc(where);
   h->annotation(NewHydrogenNote);
+  h->columns67to72("");  // the heavy atom's footnote columns are not the hydrogen's
   h->elem(plan.element());
   h->serial(NewAtomSerial);
   h->alt(code);
@@ -192,6 +195,38 @@ PDBrec* makeHydrogen(const atomPlacementPlan& plan, const PDBrec& heavy, const P
     }
   }
   return h;
+}
+
+// A hydrogen counts as bonded to a heavy atom up to this much beyond the plan's
+// standard bond length; a hydrogen on a neighbouring atom is 2 A away or more.
+constexpr double BondTolerance = 0.4;
+// Distinct hydrogens on one atom are at least 1.7 A apart: an existing hydrogen
+// nearer than this to where a plan would build one stands in that plan's place.
+constexpr double SameSpot = 0.8;
+
+// A record belongs to the conformation of `code` when it has that code or none.
+bool inConformation(const PDBrec& r, char code) {
+  return altCode(r) == ' ' || code == ' ' || upperAlt(altCode(r)) == upperAlt(code);
+}
+
+// Whether the heavy atom, in the conformation of `code`, already has every
+// hydrogen its plans give it, or has one where the plan would put a new one at
+// `where`.  The residue's hydrogens within bonding distance count whatever their
+// names (old PDB "1HB", X-PLOR "HN", "HT1", ...), those built by earlier plans too.
+bool alreadyHydrogenated(const atomPlacementPlan& plan, const ResBlk& blk, const PDBrec& heavy,
+                         char code, const Point3d& where, const PlannedHydrogens& planned) {
+  const auto budget = planned.find(std::string_view(plan.conn(0)));
+  const int wanted = budget == planned.end() ? 1 : budget->second;
+  const double bonded = plan.distance() + BondTolerance;
+  int present = 0;
+  for (const auto& [key, r] : blk) {
+    if (!key.empty() && (key[0] == '-' || key[0] == '+')) continue;  // neighbours' atoms
+    if (!r->valid() || !r->isAtom() || !r->elem().isHydrogen()) continue;
+    if (!inConformation(*r, code) || distance2(r->loc(), heavy.loc()) > bonded) continue;
+    if (distance2(r->loc(), where) < SameSpot) return true;
+    ++present;
+  }
+  return present >= wanted;
 }
 
 // Offers a new hydrogen of a rotatable group to the mover registry.
@@ -215,7 +250,8 @@ void registerRotor(const atomPlacementPlan& plan, const PDBrec& h,
 
 void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                     AtomPositions& xyz, const std::list<char>& flipCodes,
-                    AdjustmentNotes& adjNotes, PDBrecList& records) {
+                    AdjustmentNotes& adjNotes, PDBrecList& records,
+                    const PlannedHydrogens& planned) {
   if (!planWanted(plan, hasO2prime)) return;
 
   const int n = plan.num();
@@ -263,6 +299,7 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     for (int j = 0; j < n; ++j) points[j] = chosen[j]->loc();
     Point3d where;
     if (!plan.placeH(points, where)) return;
+    if (alreadyHydrogenated(plan, blk, *chosen[0], code, where, planned)) continue;
 
     std::unique_ptr<PDBrec> h(makeHydrogen(plan, heavyFirst, where, code, occupancy));
     if (!visableAltConf(*h, DoOnlyAltA)) continue;
@@ -291,9 +328,21 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
 
 }  // namespace
 
+PlannedHydrogens plannedHydrogens(const std::vector<const atomPlacementPlan*>& plans,
+                                  bool hasO2prime) {
+  std::set<std::pair<std::string, std::string>> distinct;  // (heavy atom, hydrogen)
+  for (const atomPlacementPlan* p : plans) {
+    if (p->num() > 0 && planWanted(*p, hasO2prime)) distinct.emplace(p->conn(0), p->name());
+  }
+  PlannedHydrogens planned;
+  for (const auto& [heavy, hydrogen] : distinct) ++planned[heavy];
+  return planned;
+}
+
 void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                   AtomPositions& xyz, const std::list<char>& flipCodes,
-                  AdjustmentNotes& adjNotes, PDBrecList& records) {
+                  AdjustmentNotes& adjNotes, PDBrecList& records,
+                  const PlannedHydrogens& planned) {
   if (blk.contains(builtKey(plan.name()))) return;  // built by an earlier plan
   if (!blk.contains(plan.conn(0))) return;         // no heavy atom to bond to
 
@@ -306,7 +355,7 @@ void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     }
     return;
   }
-  buildHydrogens(plan, blk, hasO2prime, xyz, flipCodes, adjNotes, records);
+  buildHydrogens(plan, blk, hasO2prime, xyz, flipCodes, adjNotes, records, planned);
 }
 
 int findConnAtoms(const atomPlacementPlan& plan, const ResBlk& blk, char altCode, PDBrec& c1,

@@ -10,7 +10,11 @@
 #ifndef HAPSEL_HAPSEL_HYDROGENBUILDER_H
 #define HAPSEL_HAPSEL_HYDROGENBUILDER_H
 
+#include <functional>
 #include <list>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "chem/atomPlacementPlan.h"
 #include "hapsel/RecordList.h"
@@ -24,13 +28,23 @@ class ResBlk;
 inline constexpr const char* NewHydrogenNote = "new";
 inline constexpr const char* StandardizedHydrogenNote = "std";
 
+// How many hydrogens the plans of one residue give each of its heavy atoms, by
+// the heavy atom's key: the distinct hydrogen names of the plans this run builds.
+using PlannedHydrogens = std::map<std::string, int, std::less<>>;
+PlannedHydrogens plannedHydrogens(const std::vector<const atomPlacementPlan*>& plans,
+                                  bool hasO2prime);
+
 // Applies one plan to the residue block.  hasO2prime says whether the residue
 // has a ribose 2'-oxygen; flipCodes are the alternate conformation codes of the
 // residue's flips (empty when it has none).  Notes of rejected or fixed
 // hydrogens go to adjNotes; new hydrogens go into records after the block.
+// Hydrogens the input already has on the heavy atom under other names (another
+// naming convention) count against `planned`: a heavy atom never gets more
+// hydrogens than its plans give it, and a spot already taken is not filled twice.
 void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
                   AtomPositions& xyz, const std::list<char>& flipCodes,
-                  AdjustmentNotes& adjNotes, PDBrecList& records);
+                  AdjustmentNotes& adjNotes, PDBrecList& records,
+                  const PlannedHydrogens& planned);
 
 // Fills c1, c2 and c3 with the records of the plan's first three reference atoms
 // that fit alternate-location code altCode (the same code, or a blank on either

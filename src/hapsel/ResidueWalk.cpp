@@ -1,5 +1,6 @@
 #include "hapsel/ResidueWalk.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -58,13 +59,17 @@ struct PlanSelection {
 };
 
 // Makes the neighbours' atoms that backbone plans refer to visible in the
-// residue: the previous residue's carbonyl carbon as "- C", the next residue's
-// amide nitrogen as "+ N".
+// residue: the previous residue's carbonyl carbon as "- C" and its oxygen as
+// "- O" (the NH2 cap's hydrogens lie in the plane of the amide it closes), the
+// next residue's amide nitrogen as "+ N".
 void addNeighbourKeys(const ResBlk* prev, ResBlk& cur, const ResBlk* next) {
   if (prev) {
     std::list<PDBrec*> c;
     prev->get(" C", c);
     for (PDBrec* r : c) cur.add("- C", r);
+    std::list<PDBrec*> o;
+    prev->get(" O", o);
+    for (PDBrec* r : o) cur.add("- O", r);
   }
   if (next) {
     std::list<PDBrec*> n;
@@ -101,15 +106,46 @@ void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name,
   sel.addGroup("alpha", name);
 }
 
+std::string trimmed(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(' ');
+  if (from == std::string::npos) return "";
+  return s.substr(from, s.find_last_not_of(' ') + 1 - from);
+}
+
+// A het residue whose heavy atoms carry names its dictionary entry does not know
+// (another naming of the same molecule, say) gets no hydrogens on those atoms:
+// one warning per residue names it and them.
+void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::string& name) {
+  std::vector<std::string> unknown;
+  for (const auto& [key, rec] : blk) {
+    if (key.empty() || key[0] == '-' || key[0] == '+') continue;  // neighbours' atoms
+    if (rec->elem().isHydrogen() || conn.get(key)) continue;
+    const std::string atom = trimmed(rec->atomname());
+    if (std::find(unknown.begin(), unknown.end(), atom) == unknown.end()) unknown.push_back(atom);
+  }
+  if (unknown.empty()) return;
+  const PDBrec& first = blk.firstRec();
+  std::string number = trimmed(first.resSeq());
+  if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
+  std::cerr << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
+            << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
+  for (const std::string& atom : unknown) std::cerr << ' ' << atom;
+  std::cerr << " not in its HETATM Connection Database entry; no hydrogens added to "
+            << (unknown.size() > 1 ? "them." : "it.") << std::endl;
+}
+
 // The residue's own plans: the built-in entry of that name, else the plans the
-// het dictionary gives (with a warning when it does not know the residue).
-void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name) {
+// het dictionary gives (with a warning when it does not know the residue, or
+// some of its atoms).
+void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
+                        const ResBlk& blk) {
   if (const StdResH* entry = planTable().get(name)) {
     sel.addEntry(*entry);
     return;
   }
   if (!ProcessConnHydOnHets) return;
   if (ResConn* conn = dict.findTable(name)) {
+    warnUnknownHetAtoms(*conn, blk, name);
     sel.addHetPlans(conn->genHplans(name));
   } else {
     std::cerr << "*WARNING*: Res \"" << name
@@ -171,10 +207,11 @@ void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositio
   // A ribose (RNA) rather than a deoxyribose (DNA) sugar.
   const bool hasO2prime = cur->contains(" O2*") || cur->contains(" O2'");
 
-  selectResiduePlans(sel, dict, name);
+  selectResiduePlans(sel, dict, name, *cur);
 
+  const PlannedHydrogens planned = plannedHydrogens(sel.plans, hasO2prime);
   for (const atomPlacementPlan* plan : sel.plans) {
-    genHydrogens(*plan, *cur, hasO2prime, xyz, flipCodes, adjNotes, records);
+    genHydrogens(*plan, *cur, hasO2prime, xyz, flipCodes, adjNotes, records, planned);
   }
 }
 

@@ -120,6 +120,7 @@ void PDBrec::resname(const char* name) { copyField(atom().residue.resName, 4, na
 void PDBrec::chain(const char* id) { copyField(atom().residue.chainID, 2, id); }
 void PDBrec::resSeq(const char* text) { copyField(atom().residue.resSeq, 4, text); }
 int PDBrec::resno() const { return decodeHybrid36(4, atom().residue.resSeq); }
+void PDBrec::columns67to72(const char* s) { copyField(atom().columns67to72, 6, s); }
 void PDBrec::segidLabel(const char* s) { copyField(atom().segID, 4, s); }
 void PDBrec::elementLabel(const char* s) { copyField(atom().element, 2, s); }
 void PDBrec::chargeLabel(const char* s) { copyField(atom().charge, 2, s); }

@@ -118,6 +118,9 @@ public:
   double tempFactor() const { return atom().tempFactor; }
   void tempFactor(double v) { atom().tempFactor = v; }
 
+  // Columns 67-72: free text of the file's writer, kept on records read from it.
+  const char* columns67to72() const { return atom().columns67to72; }
+  void columns67to72(const char* s);
   const char* segidLabel() const { return atom().segID; }
   void segidLabel(const char* s);
   const char* elementLabel() const { return atom().element; }  // columns 77-78

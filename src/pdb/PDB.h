@@ -94,17 +94,22 @@ public:
     char segID[5];
     char element[3];
     char charge[3];
+    // Columns 67-72, which the layout leaves to the writer of the file (footnote
+    // numbers of older entries): kept as read, blank for atoms made from scratch.
+    char columns67to72[7];
     char annotation[11];
   };
 
   struct Unknown { char rawText[81]; };
-  // AUTHOR, COMPND, JRNL, SOURCE, EXPDTA.
-  struct Text { char continuation; char text[61]; char tail[11]; };
+  // AUTHOR, COMPND, JRNL, SOURCE, EXPDTA.  The continuation number fills columns
+  // 8-10, right-justified (ten or more continuation lines reach column 9).
+  struct Text { int32_t continuation; char text[61]; char tail[11]; };
   struct Conect { char serial[6]; char partners[10][6]; char tail[11]; };
   struct Cryst1 {
     double a, b, c, alpha, beta, gamma;
     char spaceGroup[12];
     int32_t z;
+    bool zMissing;  // the Z columns were blank on input and are written blank again
     char tail[11];
   };
   // END, ENDMDL.
@@ -117,8 +122,9 @@ public:
     char formula[52];
     char tail[11];
   };
-  // FTNOTE, REMARK, SYMDES, MTXDES, CMPDES, AGRDES.
-  struct Note { int32_t number; char text[60]; char tail[11]; };
+  // FTNOTE, REMARK, SYMDES, MTXDES, CMPDES, AGRDES.  A number of 0 is written as
+  // blank columns unless the input spelled it out (REMARK   0 of re-refined entries).
+  struct Note { int32_t number; bool zeroShown; char text[60]; char tail[11]; };
   struct Header {
     char classification[41];
     char depositionDate[10];

@@ -19,8 +19,8 @@ constexpr std::size_t N = LineBufferSize;
 
 void writeAtom(Buf out, const char* format, const PDB::Atom& a) {
   PDB::snprintf(out, N, format, a.serial, a.name, a.altLoc, PDB_RES_VAL(a.residue), a.xyz[0],
-                a.xyz[1], a.xyz[2], a.occupancy, a.tempFactor, a.segID, a.element, a.charge,
-                a.annotation);
+                a.xyz[1], a.xyz[2], a.occupancy, a.tempFactor, a.columns67to72, a.segID,
+                a.element, a.charge, a.annotation);
 }
 
 void writeAnisou(Buf out, const char* format, const PDB::Atom& a) {
@@ -34,6 +34,11 @@ void writeText(Buf out, const char* format, const PDB::Text& t) {
 
 void writeNote(Buf out, const char* format, const PDB::Note& n) {
   PDB::snprintf(out, N, format, n.number, n.text, n.tail);
+}
+
+// FTNOTE and REMARK leave a number of 0 blank, unless the input showed it.
+void writeNumberedNote(Buf out, const char* blankZero, const char* shownZero, const PDB::Note& n) {
+  writeNote(out, n.zeroShown ? shownZero : blankZero, n);
 }
 
 void writeOrigx(Buf out, const char* format, const PDB::Origx& o) {
@@ -58,24 +63,24 @@ void writeClassic(Buf out, const PDB& r) {
       break;
     case PDB::ATOM:
       writeAtom(out,
-                "ATOM  %-5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f      %-4s%2s%-2s %-10s",
+                "ATOM  %-5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f%-6s%-4s%2s%-2s %-10s",
                 r.atom);
       break;
     case PDB::HETATM:
       writeAtom(out,
-                "HETATM%5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f      %-4s%2s%-2s %-10s",
+                "HETATM%5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f%-6s%-4s%2s%-2s %-10s",
                 r.atom);
       break;
     case PDB::SIGATM:
       writeAtom(out,
-                "SIGATM%-5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f      %-4s%2s%-2s %-10s",
+                "SIGATM%-5s %-4s%c%-3s%-2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f%-6s%-4s%2s%-2s %-10s",
                 r.atom);
       break;
-    case PDB::AUTHOR: writeText(out, "AUTHOR   %c%-60s%s", r.text); break;
-    case PDB::COMPND: writeText(out, "COMPND   %c%-60s%s", r.text); break;
-    case PDB::JRNL: writeText(out, "JRNL     %c%-60s%s", r.text); break;
-    case PDB::SOURCE: writeText(out, "SOURCE   %c%-60s%s", r.text); break;
-    case PDB::EXPDTA: writeText(out, "EXPDTA   %c%-60s%s", r.text); break;
+    case PDB::AUTHOR: writeText(out, "AUTHOR %3D%-60s%s", r.text); break;
+    case PDB::COMPND: writeText(out, "COMPND %3D%-60s%s", r.text); break;
+    case PDB::JRNL: writeText(out, "JRNL   %3D%-60s%s", r.text); break;
+    case PDB::SOURCE: writeText(out, "SOURCE %3D%-60s%s", r.text); break;
+    case PDB::EXPDTA: writeText(out, "EXPDTA %3D%-60s%s", r.text); break;
     case PDB::CONECT: {
       auto& c = r.conect;
       auto* p = c.partners;
@@ -85,8 +90,11 @@ void writeClassic(Buf out, const PDB& r) {
     }
     case PDB::CRYST1: {
       auto& c = r.cryst1;
-      PDB::snprintf(out, N, "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4d%s", c.a, c.b, c.c,
-                    c.alpha, c.beta, c.gamma, c.spaceGroup, c.z, c.tail);
+      // A cell without a Z value keeps its Z columns blank.
+      PDB::snprintf(out, N,
+                    c.zMissing ? "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4D%s"
+                               : "CRYST1%9.3f%9.3f%9.3f%7.2f%7.2f%7.2f %-11s%4d%s",
+                    c.a, c.b, c.c, c.alpha, c.beta, c.gamma, c.spaceGroup, c.z, c.tail);
       break;
     }
     case PDB::END:
@@ -103,8 +111,8 @@ void writeClassic(Buf out, const PDB& r) {
                     f.continuation, f.exclude, f.formula, f.tail);
       break;
     }
-    case PDB::FTNOTE: writeNote(out, "FTNOTE %3D %-59s%s", r.note); break;
-    case PDB::REMARK: writeNote(out, "REMARK %3D %-59s%s", r.note); break;
+    case PDB::FTNOTE: writeNumberedNote(out, "FTNOTE %3D %-59s%s", "FTNOTE %3d %-59s%s", r.note); break;
+    case PDB::REMARK: writeNumberedNote(out, "REMARK %3D %-59s%s", "REMARK %3d %-59s%s", r.note); break;
     case PDB::SYMDES: writeNote(out, "SYMDES %3d %59s %s", r.note); break;
     case PDB::MTXDES: writeNote(out, "MTXDES %3d %59s %s", r.note); break;
     case PDB::CMPDES: writeNote(out, "CMPDES %3d %59s %s", r.note); break;
@@ -115,9 +123,11 @@ void writeClassic(Buf out, const PDB& r) {
                     h.column62, h.idCode, h.tail);
       break;
     }
+    // Helix, strand, site and turn identifiers are left-justified text ("H1 " as
+    // well as "  1"): written the way they were read.
     case PDB::HELIX: {
       auto& h = r.helix;
-      PDB::snprintf(out, N, "HELIX  %3D %3s %-3s%-2s %4s%c %-3s%-2s %4s%c%2D%-30s%s",
+      PDB::snprintf(out, N, "HELIX  %3D %-3s %-3s%-2s %4s%c %-3s%-2s %4s%c%2D%-30s%s",
                     h.serialNumber, h.helixID, PDB_RES_VAL(h.first), PDB_RES_VAL(h.last),
                     h.helixClass, h.comment, h.tail);
       break;
@@ -173,7 +183,7 @@ void writeClassic(Buf out, const PDB& r) {
       auto& s = r.sheet;
       PDB::snprintf(
           out, N,
-          "SHEET %4D %3s%2d %3s%-2s%4s%c %-3s%-2s%4s%c%2d %-4s%-3s%-2s%4s%c %-4s%-3s%-2s%4s%c%s",
+          "SHEET %4D %-3s%2d %3s%-2s%4s%c %-3s%-2s%4s%c%2d %-4s%-3s%-2s%4s%c %-4s%-3s%-2s%4s%c%s",
           s.strand, s.sheetID, s.numberOfStrands, PDB_RES_VAL(s.first), PDB_RES_VAL(s.last),
           s.sense, s.currentAtom, PDB_RES_VAL(s.current), s.previousAtom, PDB_RES_VAL(s.previous),
           s.tail);
@@ -183,7 +193,7 @@ void writeClassic(Buf out, const PDB& r) {
       auto& s = r.site;
       PDB::snprintf(
           out, N,
-          "SITE   %3d %3s %2d %-3s%-2s%4s%c %-3s%-2s%4s%c %-3s%-2s%4s%c %-3s%-2s%4s%c         %s",
+          "SITE   %3d %-3s %2d %-3s%-2s%4s%c %-3s%-2s%4s%c %-3s%-2s%4s%c %-3s%-2s%4s%c         %s",
           s.sequenceNumber, s.siteID, s.numberOfResidues, PDB_RES_VAL(s.residues[0]),
           PDB_RES_VAL(s.residues[1]), PDB_RES_VAL(s.residues[2]), PDB_RES_VAL(s.residues[3]),
           s.tail);
@@ -205,7 +215,7 @@ void writeClassic(Buf out, const PDB& r) {
     }
     case PDB::TURN: {
       auto& t = r.turn;
-      PDB::snprintf(out, N, "TURN   %3D %3s %-3s%-2s%4s%c %-3s%-2s%4s%c    %-30s%s",
+      PDB::snprintf(out, N, "TURN   %3D %-3s %-3s%-2s%4s%c %-3s%-2s%4s%c    %-30s%s",
                     t.sequenceNumber, t.turnID, PDB_RES_VAL(t.first), PDB_RES_VAL(t.last),
                     t.comment, t.tail);
       break;

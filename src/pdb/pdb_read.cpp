@@ -13,11 +13,11 @@ namespace {
 // 1.0 (an atom line that stops before column 55 describes a fully present atom).
 int readAtom(const char* line, PDB::Atom& a, bool occupancyDefaultsToOne) {
   const char* format = occupancyDefaultsToOne
-                           ? "%6 %5s %4s%c%3s%2s%4s%c%3 %8f%8f%8f%6R%6f%6 %4s%2s%2s %10s"
-                           : "%6 %5s %4s%c%3s%2s%4s%c%3 %8f%8f%8f%6f%6f%6 %4s%2s%2s %10s";
+                           ? "%6 %5s %4s%c%3s%2s%4s%c%3 %8f%8f%8f%6R%6f%6s%4s%2s%2s %10s"
+                           : "%6 %5s %4s%c%3s%2s%4s%c%3 %8f%8f%8f%6f%6f%6s%4s%2s%2s %10s";
   return PDB::sscanf(line, format, a.serial, a.name, &a.altLoc, PDB_RES_DEST(a.residue),
-                     &a.xyz[0], &a.xyz[1], &a.xyz[2], &a.occupancy, &a.tempFactor, a.segID,
-                     a.element, a.charge, a.annotation);
+                     &a.xyz[0], &a.xyz[1], &a.xyz[2], &a.occupancy, &a.tempFactor,
+                     a.columns67to72, a.segID, a.element, a.charge, a.annotation);
 }
 
 int readAnisou(const char* line, PDB::Atom& a) {
@@ -27,12 +27,25 @@ int readAnisou(const char* line, PDB::Atom& a) {
                      a.annotation);
 }
 
+// Whether `count` columns from column `first` (counted from 1) are blank or lie
+// beyond the end of the line.
+bool blankColumns(const char* line, int first, int count) {
+  const char* c = line;
+  for (int column = 1; column < first + count; ++column, ++c) {
+    if (*c == '\0' || *c == '\n' || *c == '\r') return true;
+    if (column >= first && *c != ' ') return false;
+  }
+  return true;
+}
+
 int readText(const char* line, PDB::Text& t) {
-  return PDB::sscanf(line, "%9 %c%60s%10s", &t.continuation, t.text, t.tail);
+  return PDB::sscanf(line, "%7 %3d%60s%10s", &t.continuation, t.text, t.tail);
 }
 
 int readNote(const char* line, PDB::Note& n) {
-  return PDB::sscanf(line, "%7 %3d %59s%10s", &n.number, n.text, n.tail);
+  const int found = PDB::sscanf(line, "%7 %3d %59s%10s", &n.number, n.text, n.tail);
+  n.zeroShown = n.number == 0 && !blankColumns(line, 8, 3);
+  return found;
 }
 
 int readOrigx(const char* line, PDB::Origx& o) {
@@ -70,8 +83,11 @@ int readClassic(const char* line, PDB& r) {
     case PDB::CONECT: return readConect(line, r.conect);
     case PDB::CRYST1: {
       auto& c = r.cryst1;
-      return PDB::sscanf(line, "%6 %9f%9f%9f%7f%7f%7f %11s%4d%10s", &c.a, &c.b, &c.c, &c.alpha,
-                         &c.beta, &c.gamma, c.spaceGroup, &c.z, c.tail);
+      const int found = PDB::sscanf(line, "%6 %9f%9f%9f%7f%7f%7f %11s%4d%10s", &c.a, &c.b,
+                                    &c.c, &c.alpha, &c.beta, &c.gamma, c.spaceGroup, &c.z,
+                                    c.tail);
+      c.zMissing = blankColumns(line, 67, 4);
+      return found;
     }
     case PDB::END:
     case PDB::ENDMDL: return readEnd(line, r.end);

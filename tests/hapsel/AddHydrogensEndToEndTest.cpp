@@ -257,7 +257,9 @@ TEST(AddHydrogensEndToEnd, RebuiltHydrogensMatchDepositedOnes) {
         if (p.hasFeature(ROT_OH | ROT_CH3)) rotatable = true;
       }
     }
-    if (!planned || rotatable) continue;
+    // The NH2 caps' pair is named the other way round in this entry; the test
+    // below compares the pair's places.
+    if (!planned || rotatable || h.resName == "NH2") continue;
     auto it = depositedH.find({h.chain, h.resSeq, h.name});
     ASSERT_NE(it, depositedH.end()) << "not deposited: " << h.line;
     const double d = distance2(h.xyz, it->second->xyz);
@@ -271,6 +273,113 @@ TEST(AddHydrogensEndToEnd, RebuiltHydrogensMatchDepositedOnes) {
   EXPECT_GT(compared, 300);
   EXPECT_GT(close, compared * 9 / 10);
   EXPECT_LT(sum / compared, 0.1);
+}
+
+// The first model of an entry with everything before it, as one text.
+std::string firstModel(const std::string& pdb) {
+  std::istringstream in(pdb);
+  std::string line, text;
+  while (std::getline(in, line)) {
+    text += line + "\n";
+    if (line.rfind("ENDMDL", 0) == 0) break;
+  }
+  return text;
+}
+
+// Renames the atoms called `from` in the residues called resName (columns 13-16).
+std::string renameAtoms(const std::string& pdb, const std::string& resName,
+                        const std::string& from, const std::string& to) {
+  std::istringstream in(pdb);
+  std::string line, text;
+  while (std::getline(in, line)) {
+    if ((line.rfind("ATOM  ", 0) == 0 || line.rfind("HETATM", 0) == 0) && line.size() > 20 &&
+        line.substr(12, 4) == from && (resName.empty() || line.substr(17, 3) == resName))
+      line.replace(12, 4, to);
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The hydrogens of each heavy atom, every hydrogen counted on its nearest one.
+std::map<std::tuple<char, int, std::string>, int> hydrogensPerHeavyAtom(
+    const std::vector<OutAtom>& atoms) {
+  std::map<std::tuple<char, int, std::string>, int> count;
+  for (const OutAtom& h : atoms) {
+    if (!h.hydrogen()) continue;
+    const OutAtom* nearest = nullptr;
+    for (const OutAtom& x : atoms) {
+      if (!x.hydrogen() && (!nearest || distance2(h.xyz, x.xyz) < distance2(h.xyz, nearest->xyz)))
+        nearest = &x;
+    }
+    if (nearest) ++count[{nearest->chain, nearest->resSeq, nearest->name}];
+  }
+  return count;
+}
+
+// The C-terminal NH2 caps of 2jo4 (A 22, B 44, C 66, D 88) and of 1a1p (14), with
+// their hydrogens removed, get their two amide hydrogens back, in the places the
+// entries deposited them (cis and trans to the previous residue's O).
+TEST(AddHydrogensEndToEnd, NH2CapsGetTheirPairOfHydrogens) {
+  for (const char* entry : {"2jo4.pdb", "1a1p.pdb"}) {
+    SCOPED_TRACE(entry);
+    const RunResult trimmed = run({"-Trim", testDataFile(entry)});
+    const RunResult rebuilt = runHapsel({"-"}, trimmed.out);
+    ASSERT_EQ(rebuilt.status, 0) << rebuilt.err;
+    std::map<ResidueKey, std::vector<Point3d>> deposited;
+    for (const OutAtom& a : atomsOf(readWholeFile(testDataFile(entry)))) {
+      if (a.resName == "NH2" && a.hydrogen()) deposited[{a.chain, a.resSeq}].push_back(a.xyz);
+    }
+    ASSERT_FALSE(deposited.empty());
+    std::map<ResidueKey, std::vector<const OutAtom*>> built;
+    const std::vector<OutAtom> atoms = atomsOf(rebuilt.out);
+    for (const OutAtom& a : atoms) {
+      if (a.resName == "NH2" && a.isNew()) built[{a.chain, a.resSeq}].push_back(&a);
+    }
+    ASSERT_EQ(built.size(), deposited.size());
+    for (const auto& [cap, places] : deposited) {
+      const auto& hs = built[cap];
+      ASSERT_EQ(hs.size(), 2u) << cap.first << cap.second;
+      ASSERT_EQ(places.size(), 2u);
+      for (const OutAtom* h : hs) {
+        const double d = std::min(distance2(h->xyz, places[0]), distance2(h->xyz, places[1]));
+        EXPECT_LT(d, 0.35) << h->line;
+      }
+      EXPECT_GT(distance2(hs[0]->xyz, hs[1]->xyz), 1.5);
+    }
+  }
+}
+
+// Hydrogens the input carries under another naming convention are counted on
+// their heavy atom: the first model of 2jo4, as deposited and with its Ala methyl
+// hydrogens given the old PDB names (1HB, 2HB, 3HB) and its amide hydrogens the
+// X-PLOR name HN, gets no hydrogen added, keeps every name, and no heavy atom ends
+// with more hydrogens than it had.  As deposited, its NH2 caps carry HN1 and HN2,
+// which the cap's plans name otherwise: they get no second pair.  1a1p, deposited
+// with old PDB names throughout (1H, 1HB, 1HD1, ...), likewise gets none.
+TEST(AddHydrogensEndToEnd, HydrogensUnderOtherNamesAreNotBuiltAgain) {
+  const std::string deposited = firstModel(readWholeFile(testDataFile("2jo4.pdb")));
+  std::string renamed = deposited;
+  renamed = renameAtoms(renamed, "ALA", " HB1", "1HB ");
+  renamed = renameAtoms(renamed, "ALA", " HB2", "2HB ");
+  renamed = renameAtoms(renamed, "ALA", " HB3", "3HB ");
+  renamed = renameAtoms(renamed, "", " H  ", " HN ");
+  ASSERT_NE(renamed.find("1HB  ALA"), std::string::npos);
+  ASSERT_NE(renamed.find(" HN  ALA"), std::string::npos);
+  const std::string oldNames = readWholeFile(testDataFile("1a1p.pdb"));
+  ASSERT_NE(oldNames.find("1HB  CYS"), std::string::npos);
+  for (const std::string& input : {deposited, renamed, oldNames}) {
+    const RunResult r = runHapsel({"-NOADJust", "-"}, input);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(", add=0,"));
+    EXPECT_EQ(r.out.find(" new"), std::string::npos);
+    const std::vector<OutAtom> in = atomsOf(input), out = atomsOf(r.out);
+    EXPECT_EQ(out.size(), in.size());
+    std::multiset<std::string> namesIn, namesOut;
+    for (const OutAtom& a : in) namesIn.insert(a.name);
+    for (const OutAtom& a : out) namesOut.insert(a.name);
+    EXPECT_EQ(namesOut, namesIn);
+    EXPECT_EQ(hydrogensPerHeavyAtom(out), hydrogensPerHeavyAtom(in));
+  }
 }
 
 }  // namespace

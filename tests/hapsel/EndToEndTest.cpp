@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -249,39 +250,95 @@ TEST(Trim, HeavyAtomsOfTheModelPassThroughUnchanged) {
   EXPECT_EQ(got, expected);
 }
 
-// Single-model entries deposited with hydrogens (a peptide with caps, and crambin
-// at 0.54 A with anisotropic records for its hydrogens): -Trim writes every other
-// record of the input unchanged and in order, and nothing else but its summary.
-class TrimDepositedHydrogens : public ::testing::TestWithParam<const char*> {};
+// Every corpus entry, with deposited hydrogens or without, one model or many: each
+// pass of -Trim writes every other record of the input unchanged (apart from
+// trailing blanks) and in order: the records outside any model and those of its own
+// model, MASTER dropped, and nothing else but its summary line.  Crambin at 0.54 A
+// has anisotropic records for its hydrogens, which go with them; 1hpv carries
+// footnote numbers in columns 67-72; 3hsy has ten and more SOURCE continuations.
+class TrimCorpus : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(TrimDepositedHydrogens, RemovesExactlyTheHydrogensAndTheirRecords) {
-  const std::string path = std::string(HAPSEL_TEST_DATA) + "/" + GetParam();
-  RunResult r = runHapsel({"-Quiet", "-Trim", path});
-  ASSERT_EQ(r.status, 0) << r.err;
-  auto isHydrogenRecord = [](const std::string& l) {
-    const bool atomLike = isAtom(l) || startsWith(l, "ANISOU") || startsWith(l, "SIGATM") ||
-                          startsWith(l, "SIGUIJ");
-    return atomLike && l.size() >= 78 && l.substr(76, 2) == " H";
-  };
-  std::vector<std::string> expected;
-  int hydrogens = 0, hetHydrogens = 0;
-  for (const std::string& l : splitLines(readWholeFile(path))) {
-    if (isHydrogenAtom(l)) {
-      ++hydrogens;
-      hetHydrogens += startsWith(l, "HETATM");
-    }
-    if (!isHydrogenRecord(l) && !startsWith(l, "MASTER")) expected.push_back(rstrip(l));
-  }
-  ASSERT_GT(hydrogens, 0);
-  std::vector<std::string> got = splitLines(r.out);
-  ASSERT_FALSE(got.empty());
-  EXPECT_EQ(got.front(), trimPrefix + std::to_string(hydrogens) + " hydrogens (" +
-                             std::to_string(hetHydrogens) + " hets)");
-  got.erase(got.begin());
-  EXPECT_EQ(got, expected);
+bool isHydrogenRecord(const std::string& l) {
+  const bool atomLike = isAtom(l) || startsWith(l, "ANISOU") || startsWith(l, "SIGATM") ||
+                        startsWith(l, "SIGUIJ");
+  return atomLike && l.size() >= 78 && (l.substr(76, 2) == " H" || l.substr(76, 2) == " D");
 }
 
-INSTANTIATE_TEST_SUITE_P(RealEntries, TrimDepositedHydrogens, ::testing::Values("1a1p.pdb", "1ejg.pdb"));
+// The records each pass must write, model by model (one pass for a file without
+// models), and the hydrogens each pass removes.
+struct TrimExpectation {
+  std::vector<std::vector<std::string>> records;
+  std::vector<int> hydrogens, hetHydrogens;
+};
+
+TrimExpectation expectedTrim(const std::string& path) {
+  const std::vector<std::string> input = splitLines(readWholeFile(path));
+  const int models = std::max(1, countStarting(input, "MODEL "));
+  TrimExpectation e{std::vector<std::vector<std::string>>(models), std::vector<int>(models),
+                    std::vector<int>(models)};
+  int model = models == 1 ? 0 : -1;  // the model whose block we are in, -1 outside
+  int lastModel = -1;
+  for (const std::string& l : input) {
+    if (startsWith(l, "MODEL ") && models > 1) model = ++lastModel;
+    if (isHydrogenRecord(l)) {
+      if (isAtom(l)) {
+        ++e.hydrogens[std::max(model, 0)];
+        e.hetHydrogens[std::max(model, 0)] += startsWith(l, "HETATM");
+      }
+    } else if (!startsWith(l, "MASTER")) {
+      if (model >= 0) {
+        e.records[model].push_back(rstrip(l));
+      } else {
+        for (auto& pass : e.records) pass.push_back(rstrip(l));
+      }
+    }
+    if (startsWith(l, "ENDMDL") && models > 1) model = -1;
+  }
+  return e;
+}
+
+// Names the first lines where two record lists part, with their line numbers.
+::testing::AssertionResult sameLines(const std::vector<std::string>& got,
+                                     const std::vector<std::string>& expected) {
+  std::ostringstream differences;
+  int shown = 0;
+  const std::size_t n = std::max(got.size(), expected.size());
+  for (std::size_t i = 0; i < n && shown < 5; ++i) {
+    const std::string g = i < got.size() ? got[i] : "(nothing)";
+    const std::string x = i < expected.size() ? expected[i] : "(nothing)";
+    if (g == x) continue;
+    differences << "\n  line " << i + 1 << ": expected \"" << x << "\"\n          got      \"" << g
+                << "\"";
+    ++shown;
+  }
+  if (shown == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got.size() << " lines, expected " << expected.size()
+                                       << differences.str();
+}
+
+TEST_P(TrimCorpus, WritesEveryOtherRecordUnchanged) {
+  const std::string path = testDataFile(GetParam());
+  RunResult r = runHapsel({"-Quiet", "-Trim", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const TrimExpectation e = expectedTrim(path);
+  auto all = passes(r.out, trimPrefix);
+  ASSERT_EQ(all.size(), e.records.size());
+  int removed = 0, removedHet = 0;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    SCOPED_TRACE("pass " + std::to_string(k + 1));
+    removed += e.hydrogens[k];
+    removedHet += e.hetHydrogens[k];
+    std::vector<std::string> got = all[k];
+    EXPECT_EQ(got.front(), trimPrefix + std::to_string(removed) + " hydrogens (" +
+                               std::to_string(removedHet) + " hets)");
+    got.erase(got.begin());
+    EXPECT_TRUE(sameLines(got, e.records[k]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RealEntries, TrimCorpus,
+                         ::testing::Values("1a1f.pdb", "1a1p.pdb", "1ejg.pdb", "1hpv.pdb",
+                                           "1ubq.pdb", "2jo4.pdb", "3hsy.pdb", "3mht.pdb"));
 
 TEST(InputErrors, UnreadableInputFileIsReportedWithStatusOne) {
   const std::string dir = makeTemporaryDirectory();

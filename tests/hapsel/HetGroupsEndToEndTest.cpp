@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <string>
@@ -104,6 +107,10 @@ TEST(HetGroupsEndToEnd, BoundDrugGetsItsHydrogensAtTheirBondLengths) {
   EXPECT_EQ(drug.added.size(), 35u);
   EXPECT_EQ(namesOf(drug.added).size(), 35u);
   expectStandardBonds(drug);
+  // The entry's footnote number in columns 67-72 stays on the atoms read from it;
+  // the new hydrogens have none.
+  for (const OutAtom& a : drug.heavy) EXPECT_EQ(a.line.substr(66, 6), "   1  ") << a.line;
+  for (const OutAtom& h : drug.added) EXPECT_EQ(h.line.substr(66, 6), "      ") << h.line;
 }
 
 TEST(HetGroupsEndToEnd, ResidueMissingFromTheDictionaryIsReportedOncePerResidue) {
@@ -129,6 +136,56 @@ TEST(HetGroupsEndToEnd, ResidueMissingFromTheDictionaryIsReportedOncePerResidue)
     EXPECT_EQ(count, 2u) << quiet << "\n" << run.err;
     EXPECT_THAT(run.out, HasSubstr("add=0")) << quiet;
   }
+}
+
+// An ethanol whose carbons carry names its dictionary entry does not know (CA and
+// CB where the entry says C1 and C2) gets no hydrogens on them, and one warning
+// names the residue and the atoms; a correctly named ethanol is built as before.
+TEST(HetGroupsEndToEnd, AtomsTheDictionaryEntryDoesNotKnowAreReportedOncePerResidue) {
+  const std::string dir = makeTemporaryDirectory();
+  const std::string dict = dir + "/ethanol_dict.txt";
+  std::ofstream(dict) << "RESIDUE   EOH      9\n"
+                         "CONECT      O      2 C1   HO\n"
+                         "CONECT      HO     1 O\n"
+                         "CONECT      C1     4 C2   O    H11  H12\n"
+                         "CONECT      H11    1 C1\n"
+                         "CONECT      H12    1 C1\n"
+                         "CONECT      C2     4 C1   H21  H22  H23\n"
+                         "CONECT      H23    1 C2\n"
+                         "CONECT      H22    1 C2\n"
+                         "CONECT      H21    1 C2\n"
+                         "END\n";
+  const std::string pdb =
+      "HETATM    1  CA  EOH A 301       0.000   0.000   0.000  1.00 10.00           C\n"
+      "HETATM    2  CB  EOH A 301       1.520   0.000   0.000  1.00 10.00           C\n"
+      "HETATM    3  O   EOH A 301      -0.480   1.350   0.000  1.00 10.00           O\n"
+      "HETATM    4  C1  EOH B 302      10.000   0.000   0.000  1.00 10.00           C\n"
+      "HETATM    5  C2  EOH B 302      11.520   0.000   0.000  1.00 10.00           C\n"
+      "HETATM    6  O   EOH B 302       9.520   1.350   0.000  1.00 10.00           O\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-NOADJust"},
+                                               std::vector<std::string>{"-Quiet", "-NOADJust"}}) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"-DB", dict, "-"});
+    const RunResult run = runHapsel(all, pdb);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string warning =
+        "*WARNING*: Res \"EOH\" chain \"A\" number 301: atoms CA CB not in its HETATM Connection "
+        "Database entry; no hydrogens added to them.\n";
+    const std::size_t at = run.err.find(warning);
+    EXPECT_NE(at, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("*WARNING*", at + 1), std::string::npos) << run.err;
+    // Residue 301 keeps its heavy atoms bare (its O has no C1 to be placed from);
+    // residue 302 gets all six hydrogens.
+    const std::vector<OutAtom> atoms = atomsOf(run.out);
+    int added301 = 0, added302 = 0;
+    for (const OutAtom& a : atoms) {
+      if (a.isNew()) ++(a.resSeq == 301 ? added301 : added302);
+    }
+    EXPECT_EQ(added301, 0);
+    EXPECT_EQ(added302, 6);
+  }
+  std::remove(dict.c_str());
+  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "chem/StdResH.h"
 #include "hapsel/HydrogenBuilder.h"
@@ -85,6 +86,31 @@ TEST_F(HydrogenBuilderTest, SerineHydroxylGetsOneHydrogenPerOxygenConformation) 
   expectType3Geometry(*hgB, *m.atom(20, " OG", 'B'), *m.atom(20, " CB"), *m.atom(20, " CA"), plan);
   // The methylene hydrogens depend on OG too: one pair per conformation.
   EXPECT_EQ(m.atoms(20, " HB2").size(), 2u);
+}
+
+TEST_F(HydrogenBuilderTest, HydrogenUnderAnotherNameCountsInItsOwnConformationOnly) {
+  // OG of conformation A already carries its hydrogen, under another name; OG of
+  // conformation B has none.  Only B's HG is built, and HOG keeps its name.
+  WalkModel m(serine(SerineSpec{true, false, 1.0,
+                                atomLine(" HOG", "SER", 20, 28.946, 16.445, 6.007, 'A', 0.6)}));
+  m.build();
+  ASSERT_EQ(m.atoms(20, " HG").size(), 1u);
+  EXPECT_NE(m.atom(20, " HG", 'B'), nullptr);
+  EXPECT_NE(m.atom(20, " HOG", 'A'), nullptr);
+  EXPECT_EQ(m.atoms(20, " HB2").size(), 2u);  // the methylene is not affected
+}
+
+TEST_F(HydrogenBuilderTest, PlannedHydrogensCountOneNamingConventionOnly) {
+  // Alanine's table lists its methyl twice, under the current names and under
+  // those of old PDB and X-PLOR runs; a run builds one convention, so CB is given
+  // three hydrogens, not six.
+  std::vector<const atomPlacementPlan*> plans;
+  for (const atomPlacementPlan& p : StdResH::HydPlanTbl().get("ALA")->plans()) plans.push_back(&p);
+  PlannedHydrogens planned = plannedHydrogens(plans, false);
+  EXPECT_EQ(planned[" CB"], 3);
+  UseOldNames = true;
+  planned = plannedHydrogens(plans, false);
+  EXPECT_EQ(planned[" CB"], 3);
 }
 
 TEST_F(HydrogenBuilderTest, ConformationsOfASecondReferenceAtomSplitTheHydrogen) {

@@ -152,6 +152,25 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"TRNSFM   1   2  -3", PDB::TRNSFM},
         KindCase{"AGRDES   4                                                   AGGREGATE", PDB::AGRDES},
         KindCase{"AGGRGT   1   2   3   4   5   6   7   8   9  10  11  12  13  14  15  16", PDB::AGGRGT},
+        // Fields that must not move or gain text on the way through: continuation
+        // numbers of ten or more in columns 8-10, a cell without Z, left-justified
+        // identifiers of helices, strands, sites and turns, a REMARK numbered 0.
+        KindCase{"SOURCE  10 EXPRESSION_SYSTEM_PLASMID: PFASTBAC1", PDB::SOURCE},
+        KindCase{"COMPND 123 CHAIN: A, B;", PDB::COMPND},
+        KindCase{"AUTHOR   2 A.N.OTHER", PDB::AUTHOR},
+        KindCase{"JRNL        REF    NATURE                        V. 123   456 2000", PDB::JRNL},
+        KindCase{"EXPDTA    SOLUTION NMR", PDB::EXPDTA},
+        KindCase{"CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P 1", PDB::CRYST1},
+        KindCase{"CRYST1   63.400   63.400   83.800  90.00  90.00 120.00 P 61         12  1HPV 179",
+                 PDB::CRYST1},
+        KindCase{"CRYST1   10.000   10.000   10.000  90.00  90.00  90.00 P 1           0", PDB::CRYST1},
+        KindCase{"TURN     1 T1  GLY A  10  ALA A  13", PDB::TURN},
+        KindCase{"HELIX    1 H1  ILE A   23  GLU A   34  1                                  12",
+                 PDB::HELIX},
+        KindCase{"SHEET    1 A   5 THR A  12  VAL A  17  0", PDB::SHEET},
+        KindCase{"SITE     1 S1   2 HIS A  64  HIS A  93", PDB::SITE},
+        KindCase{"REMARK   0 THIS ENTRY REFLECTS AN ALTERNATIVE MODELING OF THE DATA", PDB::REMARK},
+        KindCase{"FTNOTE   0 NUMBERED ZERO", PDB::FTNOTE},
         // Lines kept as raw text: unknown kinds and lines that do not fit their layout.
         KindCase{"HETNAM     HEM PROTOPORPHYRIN IX CONTAINING FE", PDB::UNKNOWN},
         KindCase{"ATOM      1  N   MET A   1      27.34x  24.430   2.614  1.00  9.67           N",
@@ -454,6 +473,26 @@ TEST_F(KindDetails, DescriptionKindsWriteTheirTextRightJustified) {
   PDB rec("SYMDES   1 LEFT TEXT");
   ASSERT_EQ(rec.type(), PDB::SYMDES);
   EXPECT_EQ(std::string(rec.chars()), "SYMDES   1 " + std::string(50, ' ') + "LEFT TEXT");
+}
+
+TEST_F(KindDetails, ContinuationNumberFillsColumnsEightToTen) {
+  PDB rec("SOURCE  10 EXPRESSION_SYSTEM_PLASMID: PFASTBAC1");
+  ASSERT_EQ(rec.type(), PDB::SOURCE);
+  EXPECT_EQ(rec.text.continuation, 10);
+  EXPECT_STREQ(rec.text.text, " EXPRESSION_SYSTEM_PLASMID: PFASTBAC1");
+  // Letters where the number belongs leave the line uninterpreted, and unchanged.
+  PDB odd("COMPND  AB MOLECULE: X;");
+  EXPECT_EQ(odd.type(), PDB::UNKNOWN);
+  EXPECT_STREQ(odd.chars(), "COMPND  AB MOLECULE: X;");
+}
+
+TEST_F(KindDetails, CellWithoutZKeepsBlankColumnsOnlyWhenReadSo) {
+  PDB read("CRYST1    1.000    1.000    1.000  90.00  90.00  90.00 P 1");
+  EXPECT_TRUE(read.cryst1.zMissing);
+  PDB made(PDB::CRYST1);
+  std::strcpy(made.cryst1.spaceGroup, "P 1");
+  EXPECT_STREQ(made.chars(),
+               "CRYST1    0.000    0.000    0.000   0.00   0.00   0.00 P 1           0");
 }
 
 TEST_F(KindDetails, TailAfterTheLastField) {

@@ -188,15 +188,18 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryRoundTrip,
                                            "2jo4.pdb", "3mht.pdb"));
 
 // This entry carries footnote numbers in columns 67-72 of its ligand atoms, columns
-// that belong to no atom field: the atoms are kept, those columns are written blank.
-TEST_F(StreamReading, FootnoteColumnsOfAtomRecordsAreNotFields) {
+// that belong to no atom field: the atoms are kept and so is the text there.
+TEST_F(StreamReading, FootnoteColumnsOfAtomRecordsAreKept) {
   const char* line =
       "HETATM 1519  C1  478   200      11.169  14.977   2.445  1.00 29.50   1  1HPV1704";
   PDB rec(line);
   ASSERT_EQ(rec.type(), PDB::HETATM);
   EXPECT_STREQ(rec.atom.segID, "1HPV");
-  EXPECT_STREQ(rec.chars(),
-               "HETATM 1519  C1  478   200      11.169  14.977   2.445  1.00 29.50      1HPV1704");
+  EXPECT_STREQ(rec.atom.columns67to72, "   1");
+  EXPECT_STREQ(rec.chars(), line);
+  // A record made from scratch has nothing there.
+  PDB fresh(PDB::ATOM);
+  EXPECT_STREQ(fresh.atom.columns67to72, "");
 }
 
 }  // namespace
