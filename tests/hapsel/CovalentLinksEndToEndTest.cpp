@@ -307,6 +307,60 @@ TEST(PeptideLinkedHets, GetOneBackboneHydrogenInThePeptidePlane) {
 }
 
 // ---------------------------------------------------------------------------
+// Ubiquitin (1ubq) with an acetyl group (ACE, a het) bonded to the NZ of Lys 6,
+// planar like an amide: the amine keeps one of its three hydrogens, in the
+// plane of CE, NZ and the acetyl C, and is no longer a rotating NH3+; the acetyl
+// C loses the hydrogen of the free molecule to the bond.
+
+Point3d inPlaneAt120(const Point3d& from, const Point3d& along, const Point3d& away) {
+  const Point3d u = (along - from).normal();
+  Point3d w = away - along;
+  const Point3d p = (w - u * dot(w, u)).normal() * -1.0;
+  return u * -0.5 + p * 0.8660254;
+}
+
+std::string hetatm(int serial, const char* name, const Point3d& p, const char* element) {
+  char line[96];
+  std::snprintf(line, sizeof line, "HETATM%5d %-4s ACE A 101    %8.3f%8.3f%8.3f  1.00 20.00          %2s",
+                serial, name, p.x(), p.y(), p.z(), element);
+  return line;
+}
+
+std::string acetylatedLysine() {
+  const std::string text = readWholeFile(testDataFile("1ubq.pdb"));
+  const std::vector<OutAtom> atoms = atomsOf(text);
+  const Point3d nz = findAtom(atoms, 'A', 6, " NZ")->xyz;
+  const Point3d ce = findAtom(atoms, 'A', 6, " CE")->xyz;
+  const Point3d cd = findAtom(atoms, 'A', 6, " CD")->xyz;
+  const Point3d c = nz + inPlaneAt120(nz, ce, cd) * 1.33;
+  const Point3d o = c + inPlaneAt120(c, nz, ce) * 1.23;
+  const Point3d ch3 = c + inPlaneAt120(c, nz, o) * 1.50;
+  const std::string acetyl = hetatm(700, " C", c, "C") + "\n" + hetatm(701, " O", o, "O") + "\n" +
+                             hetatm(702, " CH3", ch3, "C") + "\n";
+  const std::size_t end = text.find("\nEND");
+  return text.substr(0, end + 1) + acetyl + text.substr(end + 1);
+}
+
+TEST(LinkedLysine, KeepsOnePlanarHydrogenBesideAHetCarbon) {
+  const RunResult r = runOnText({"-NOFLIP"}, acetylatedLysine());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<OutAtom> atoms = atomsOf(r.out);
+  const OutAtom* nz = findAtom(atoms, 'A', 6, " NZ");
+  const OutAtom* ce = findAtom(atoms, 'A', 6, " CE");
+  const OutAtom* c = findAtom(atoms, 'A', 101, " C");
+  ASSERT_TRUE(nz && ce && c);
+  const std::vector<const OutAtom*> hs = hydrogensOn(atoms, *nz);
+  ASSERT_EQ(hs.size(), 1u);
+  EXPECT_NEAR(distance2(hs[0]->xyz, nz->xyz), 1.0, 0.002);
+  EXPECT_LT(offPlane(hs[0]->xyz, ce->xyz, nz->xyz, c->xyz), 0.01);
+  EXPECT_GT(angle(hs[0]->xyz, nz->xyz, c->xyz), 110.0);
+  EXPECT_TRUE(hydrogensOn(atoms, *c).empty());
+  EXPECT_EQ(r.out.find("A   6 LYS NZ"), std::string::npos);  // no rotating group
+  // The methyl keeps its three hydrogens.
+  EXPECT_EQ(hydrogensOn(atoms, *findAtom(atoms, 'A', 101, " CH3")).size(), 3u);
+}
+
+// ---------------------------------------------------------------------------
 // Links that change nothing: the zinc ligands of 1a1f (coordination, not
 // covalent bonds) and the acetyl and amide caps of 2jo4 (peptide bonds the chain
 // already joins).  The output with the LINK records equals the output without
