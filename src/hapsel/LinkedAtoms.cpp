@@ -22,13 +22,13 @@ bool mayLink(const PDBrec& r) {
 
 bool inHetGroup(const PDBrec& r) { return r.type() == PDB::HETATM && !r.isWater(); }
 
+}  // namespace
+
 bool withinBondingDistance(const PDBrec& a, const PDBrec& b) {
   const double sum = a.elem().covalentRadius() + b.elem().covalentRadius();
   const double d = distance2(a.loc(), b.loc());
   return sum - 0.55 <= d && d <= sum + 0.25;
 }
-
-}  // namespace
 
 LinkedAtoms::LinkedAtoms(const PDBrecList& records, const CovalentLinks& named,
                          const AtomPositions& xyz) {

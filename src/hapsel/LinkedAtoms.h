@@ -26,6 +26,10 @@ class AtomPositions;
 class CovalentLinks;
 class PDB;
 
+// Whether a and b lie within bonding distance of each other: the sum of their
+// covalent radii, at most 0.55 A shorter and 0.25 A longer.
+bool withinBondingDistance(const PDBrec& a, const PDBrec& b);
+
 class LinkedAtoms {
 public:
   LinkedAtoms(const PDBrecList& records, const CovalentLinks& named, const AtomPositions& xyz);

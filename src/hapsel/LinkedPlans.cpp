@@ -31,12 +31,6 @@ int valence(const PDBrec& r) {
   }
 }
 
-bool withinBondingDistance(const PDBrec& x, const PDBrec& y) {
-  const double sum = x.elem().covalentRadius() + y.elem().covalentRadius();
-  const double d = distance2(x.loc(), y.loc());
-  return sum - 0.55 <= d && d <= sum + 0.25;
-}
-
 bool bondedHeavy(const PDBrec& x, const PDBrec& y) {
   return !y.elem().isHydrogen() && withinBondingDistance(x, y);
 }
