@@ -186,23 +186,29 @@ std::vector<std::string> heavyNeighbourKeys(const ResBlk& blk, const AtomLinks& 
   return keys;
 }
 
-// Whether the input already gives x hydrogens (under any names): they stand as
-// they are, judged by the placement checks, and the link adds none.
-bool carriesHydrogens(const ResBlk& blk, const AtomLinks& al) {
+// The hydrogens the input already gives x, under any names, that no link takes
+// (names not among taken); each name counts once, whatever its conformations.
+int hydrogensStaying(const ResBlk& blk, const AtomLinks& al,
+                     const std::vector<std::string>& taken) {
+  int n = 0;
+  std::string last;
   for (const auto& [key, rec] : blk) {
-    if (ownAtomKey(key) && rec->elem().isHydrogen() && withinBondingDistance(*al.atom, *rec))
-      return true;
+    if (!ownAtomKey(key) || key == last || !rec->elem().isHydrogen()) continue;
+    if (std::find(taken.begin(), taken.end(), key) != taken.end()) continue;
+    if (!withinBondingDistance(*al.atom, *rec)) continue;
+    last = key;
+    ++n;
   }
-  return false;
+  return n;
 }
 
 // The hydrogens of x whose places the leftover linked atoms take are dropped,
 // and those beyond x's valence; the ones kept are placed anew from every heavy
-// neighbour.  A hydrogen the input already has keeps its plan, so that the
-// placement checks still judge it.
+// neighbour.  Hydrogens the input already gives x count among those kept, and a
+// hydrogen the input has keeps a plan, so that the placement checks still judge it.
 void yieldHydrogensToLinks(ResiduePlans& sel, ResBlk& blk, const AtomLinks& al,
                            const std::vector<PDBrec*>& left, bool hasO2prime) {
-  if (left.empty() || carriesHydrogens(blk, al)) return;
+  if (left.empty()) return;
   struct Candidate {
     std::size_t index;
     bool placed;
@@ -250,11 +256,18 @@ void yieldHydrogensToLinks(ResiduePlans& sel, ResBlk& blk, const AtomLinks& al,
     kept = std::max(0, std::min(kept, v - static_cast<int>(heavy.size())));
   }
 
+  std::vector<std::string> takenNames;
+  for (const Candidate& c : cands)
+    if (c.taken) takenNames.push_back(sel.plans[c.index]->name());
+  int newOnes = kept - hydrogensStaying(blk, al, takenNames);
+
   std::vector<bool> drop(sel.plans.size(), false);
   int rank = 0;
   for (const Candidate& c : cands) {
     const atomPlacementPlan& p = *sel.plans[c.index];
-    if (!c.taken && rank < kept) {
+    const bool present = blk.contains(p.name());
+    if (!c.taken && rank < kept && (present || newOnes > 0)) {
+      if (!present) --newOnes;
       atomPlacementPlan replacement = p;
       if (keptHydrogenPlan(p, heavy, kept, rank, replacement)) {
         replacePlan(sel, c.index, std::move(replacement));
@@ -262,7 +275,7 @@ void yieldHydrogensToLinks(ResiduePlans& sel, ResBlk& blk, const AtomLinks& al,
       ++rank;
       continue;
     }
-    if (!blk.contains(p.name())) drop[c.index] = true;
+    if (!present) drop[c.index] = true;
   }
   // Every plan of a dropped hydrogen goes (the naming variants of one atom too).
   std::vector<const atomPlacementPlan*> plans;

@@ -189,6 +189,22 @@ TEST_P(GlycanLinks, SummaryCountsTheHydrogensBuilt) {
   EXPECT_EQ(run_.err.find("SKIPPED H( A 349 ASNHD22"), std::string::npos);
 }
 
+// The output read again: the hydrogens at the links are found, not built twice.
+TEST_P(GlycanLinks, ARunOnItsOwnOutputBuildsNothingMoreAtTheLinks) {
+  const RunResult again = runOnText({GetParam()}, run_.out);
+  const std::vector<OutAtom> atoms = atomsOf(again.out);
+  for (const GlycosylatedAsn& g : glycosylatedAsns) {
+    const OutAtom* nd2 = findAtom(atoms, g.asnChain, g.asnSeq, " ND2");
+    ASSERT_NE(nd2, nullptr);
+    EXPECT_EQ(hydrogensOn(atoms, *nd2).size(), 1u) << "ASN " << g.asnChain << g.asnSeq;
+  }
+  for (const AnomericCase& c : anomericCarbons) {
+    const OutAtom* c1 = findAtom(atoms, c.chain, c.resSeq, " C1");
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(hydrogensOn(atoms, *c1).size(), 1u) << c.chain << c.resSeq;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(CovalentLinks, GlycanLinks, ::testing::Values("-NOFLIP", "-FLIP"));
 
 // ---------------------------------------------------------------------------
