@@ -316,10 +316,19 @@ bool usePeptideAmidePlans(ResiduePlans& sel, const ResBlk& blk, const std::strin
   }
   const StdResH* amide = StdResH::HydPlanTbl().get("amide");
   if (!amide || amide->exclude(resName)) return false;
+  // An amino acid the built-in table does not describe has the amide plans already.
+  auto isAmidePlan = [amide](const atomPlacementPlan* p) {
+    return std::any_of(amide->plans().begin(), amide->plans().end(),
+                       [p](const atomPlacementPlan& q) { return &q == p; });
+  };
+  const bool hasAmide = std::any_of(sel.plans.begin(), sel.plans.end(), isAmidePlan);
   std::vector<const atomPlacementPlan*> plans;
-  for (const atomPlacementPlan& p : amide->plans()) plans.push_back(&p);
-  for (const atomPlacementPlan* p : sel.plans)
-    if (p->conn(0) != " N") plans.push_back(p);
+  if (!hasAmide) {
+    for (const atomPlacementPlan& p : amide->plans()) plans.push_back(&p);
+  }
+  for (const atomPlacementPlan* p : sel.plans) {
+    if (p->conn(0) != " N" || isAmidePlan(p)) plans.push_back(p);
+  }
   sel.plans = std::move(plans);
   return true;
 }
