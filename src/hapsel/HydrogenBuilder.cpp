@@ -41,6 +41,8 @@ std::list<PDBrec*> recordsKeyed(const ResBlk& blk, const std::string& key) {
   return found;
 }
 
+}  // namespace
+
 // Whether the run's switches allow this plan's hydrogen to be built: deoxyribose
 // hydrogens only without a 2'-oxygen, His ring NH, OH/SH and backbone-only plans
 // only when asked for, and names of the naming convention in use.
@@ -59,6 +61,8 @@ bool planWanted(const atomPlacementPlan& plan, bool hasO2prime) {
   if (plan.hasFeature(BB_CB | BB_NOCB) && !BackBoneModel) return false;
   return true;
 }
+
+namespace {
 
 // Removes a hydrogen from the model: it stays in the list, but as an invalid
 // record of no kind, which is neither written nor scored.

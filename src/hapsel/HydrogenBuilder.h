@@ -49,6 +49,11 @@ void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
 // Fills c1, c2 and c3 with the records of the plan's first three reference atoms
 // that fit alternate-location code altCode (the same code, or a blank on either
 // side), and returns how many of the three were found.
+// Whether the run's switches allow this plan's hydrogen to be built: deoxyribose
+// hydrogens only without a 2'-oxygen, His ring NH, OH/SH and backbone-only plans
+// only when asked for, and names of the naming convention in use.
+bool planWanted(const atomPlacementPlan& plan, bool hasO2prime);
+
 int findConnAtoms(const atomPlacementPlan& plan, const ResBlk& blk, char altCode, PDBrec& c1,
                   PDBrec& c2, PDBrec& c3);
 

@@ -11,6 +11,9 @@
 #include "chem/StdResH.h"
 #include "chem/StdResXtraInfo.h"
 #include "hapsel/HydrogenBuilder.h"
+#include "hapsel/LinkedAtoms.h"
+#include "hapsel/LinkedPlans.h"
+#include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
 #include "toolclasses/RunSettings.h"
@@ -39,9 +42,9 @@ const StdResXtraInfo& residueAttributes() { return StdResXtraInfo::table(); }
 
 // The plans chosen for one residue, in build order.  The het dictionary's plans
 // are generated per residue, so they are kept here while the residue is built.
-struct PlanSelection {
-  std::vector<const atomPlacementPlan*> plans;
+struct PlanSelection : ResiduePlans {
   std::vector<atomPlacementPlan> hetPlans;
+  const ResConn* hetEntry = nullptr;  // the dictionary entry the het plans come from
 
   void addEntry(const StdResH& entry) {
     for (const atomPlacementPlan& p : entry.plans()) plans.push_back(&p);
@@ -147,6 +150,7 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
   if (ResConn* conn = dict.findTable(name)) {
     warnUnknownHetAtoms(*conn, blk, name);
     sel.addHetPlans(conn->genHplans(name));
+    sel.hetEntry = conn;
   } else {
     std::cerr << "*WARNING*: Res \"" << name
               << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
@@ -155,7 +159,13 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
 
 }  // namespace
 
-void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
+                const CovalentLinks& readerLinks) {
+  // The links the records name (LINK, SSBOND), after those a reader gave.
+  CovalentLinks named = readerLinks;
+  for (const auto& r : records) named.readRecord(r->record());
+  const LinkedAtoms links(records, named, xyz);
+
   std::list<PDBrec*> waters;
   std::unique_ptr<ResBlk> prev, cur, next;
 
@@ -167,7 +177,7 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
       const bool toNext = isConnected(cur.get(), next.get());
       const bool fromPrev = isConnected(prev.get(), cur.get());
       analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), toNext ? next.get() : nullptr,
-                 xyz, waters, adjNotes, records);
+                 xyz, waters, adjNotes, records, &links);
     }
     prev = std::move(cur);
     cur = std::move(next);
@@ -175,7 +185,7 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
   if (cur && cur->hasAtoms()) {
     const bool fromPrev = isConnected(prev.get(), cur.get());
     analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), nullptr, xyz, waters, adjNotes,
-               records);
+               records, &links);
   }
   prev.reset();
   cur.reset();
@@ -184,7 +194,8 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
 }
 
 void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
-                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records) {
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
+                const LinkedAtoms* links) {
   if (!cur || !cur->hasAtoms()) return;
 
   addNeighbourKeys(prev, *cur, next);
@@ -194,8 +205,11 @@ void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositio
 
   if (name == "HOH") noteWaterInfo(*cur, waters);
 
+  // A side chain bonded to another residue keeps the orientation the bond gives it.
   std::list<char> flipCodes;
-  if (DemandFlipAllHNQs) flipCodes = xyz.insertFlip(*cur);
+  if (DemandFlipAllHNQs && !(links && hasCovalentLink(*cur, *links))) {
+    flipCodes = xyz.insertFlip(*cur);
+  }
 
   if (first.elem().isMetallic()) xyz.manageMetals(*cur);
 
@@ -208,6 +222,8 @@ void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositio
   const bool hasO2prime = cur->contains(" O2*") || cur->contains(" O2'");
 
   selectResiduePlans(sel, dict, name, *cur);
+  if (sel.hetEntry && kind == BONDED) usePeptideAmidePlans(sel, *cur, name);
+  if (links) adaptPlansToLinks(sel, *cur, *links, sel.hetEntry, hasO2prime);
 
   const PlannedHydrogens planned = plannedHydrogens(sel.plans, hasO2prime);
   for (const atomPlacementPlan* plan : sel.plans) {

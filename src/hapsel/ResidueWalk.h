@@ -16,21 +16,30 @@
 #include <string>
 
 #include "hapsel/RecordList.h"
+#include "model/CovalentLinks.h"
 #include "model/PDBrec.h"
 
 class AtomPositions;
+class CovalentLinks;
 class CTab;
+class LinkedAtoms;
 class ResBlk;
 
 // Builds or standardizes the hydrogens of every residue of records, registering
-// new hydrogens and adjustable groups in xyz and notes in adjNotes.
-void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes);
+// new hydrogens and adjustable groups in xyz and notes in adjNotes.  The
+// covalent links between residues are those the records name (LINK, SSBOND),
+// those of readerLinks (for input whose links are not records) and those found
+// by distance at het groups.
+void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
+                const CovalentLinks& readerLinks = CovalentLinks());
 
 // Chooses and applies the hydrogen plans of residue cur.  prev and next are its
 // neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need
-// phantom hydrogens are appended to waters.
+// phantom hydrogens are appended to waters.  links, when given, are the pass's
+// covalent links between residues.
 void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
-                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records);
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
+                const LinkedAtoms* links = nullptr);
 
 // Refines the atom types of heavy atoms from residue attributes and the het
 // dictionary: ring and other acceptor nitrogens become "Nacc", aromatic carbons
