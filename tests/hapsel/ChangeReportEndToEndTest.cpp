@@ -147,9 +147,9 @@ TEST(ChangeReportEndToEnd, FlipsOfAmidesAndHistidinesAreMarkedOnTheirAtoms) {
   const RunResult r = runHapsel({"-FLIP", testDataFile("3mht.pdb")});
   ASSERT_FALSE(r.crashed) << r.err;
   // The clique of the N-terminal NH3+ of Met 1 and Asn 309 ends with both groups
-  // where they started (NH3+ at 180 degrees, amide kept): a clique search that
-  // adjusts nothing gives the exit status 1, though the output is complete.
-  EXPECT_EQ(r.status, 1) << r.err;
+  // where they started (NH3+ at 180 degrees, amide kept): a search that keeps
+  // every group as it was is a success like any other.
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("USER  MOD Set 2.1: A   1 MET N   :NH3+    180:"));
   EXPECT_THAT(r.out, ::testing::ContainsRegex("USER  MOD Set 2.2: A 309 ASN     :      amide:sc=.{9} K\\("));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Abandoned Optimization")));
