@@ -181,4 +181,37 @@ TEST(ChangeReportEndToEnd, FlipsOfAmidesAndHistidinesAreMarkedOnTheirAtoms) {
   EXPECT_THAT(r.out, HasSubstr("F(o="));
 }
 
+// Asn 12 of crambin (1ejg) has two conformations; written with lower-case codes
+// they are flipped and reported just as with upper-case ones, under their own
+// codes.
+TEST(ChangeReportEndToEnd, LowerCaseConformationCodesKeepTheirFlips) {
+  const std::string input = readWholeFile(testDataFile("1ejg.pdb"));
+  std::string lowered;
+  for (std::string line : linesOf(input)) {
+    const bool record = line.rfind("ATOM  ", 0) == 0 || line.rfind("ANISOU", 0) == 0;
+    if (record && line.size() > 26 && line.compare(17, 9, "ASN A  12") == 0 &&
+        (line[16] == 'A' || line[16] == 'B'))
+      line[16] = static_cast<char>(line[16] - 'A' + 'a');
+    lowered += line + "\n";
+  }
+  const RunResult upper = runHapsel({"-FLIP", "-"}, input);
+  const RunResult lower = runHapsel({"-FLIP", "-"}, lowered);
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  ASSERT_EQ(lower.status, 0) << lower.err;
+  for (const char code : {'A', 'B'}) {
+    const std::string key = std::string(" A  12 ASN    ") + code + ":";
+    const std::string lowerKey =
+        std::string(" A  12 ASN    ") + static_cast<char>(code - 'A' + 'a') + ":";
+    const std::size_t u = upper.out.find(key);
+    ASSERT_NE(u, std::string::npos) << key;
+    const std::string upperLine = upper.out.substr(u, upper.out.find('\n', u) - u);
+    const std::size_t l = lower.out.find(lowerKey);
+    ASSERT_NE(l, std::string::npos) << lowerKey << "\n" << lower.out.substr(0, 6000);
+    const std::string lowerLine = lower.out.substr(l, lower.out.find('\n', l) - l);
+    EXPECT_EQ(lowerLine.substr(key.size()), upperLine.substr(key.size()));
+  }
+  // Nothing else changes but the codes.
+  EXPECT_EQ(atomsOf(lower.out).size(), atomsOf(upper.out).size());
+}
+
 }  // namespace
