@@ -17,14 +17,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
 const std::string Rule =
     "USER  MOD -----------------------------------------------------------------";
 
