@@ -149,8 +149,11 @@ TEST(CliqueTimeLimit, ACliqueThatCannotBeSearchedInTimeIsAbandonedPromptly) {
   }
   expectCompleteOutput(input, r, "abandoned clique");
   EXPECT_EQ(heavyAtomIdentities(r.out, 54), heavyAtomIdentities(input, 54));
-  for (const std::string& line : linesOf(r.out))
-    if (startsWith(line, "ATOM  ")) EXPECT_THAT(line, Not(HasSubstr("flip"))) << line;
+  for (const std::string& line : linesOf(r.out)) {
+    if (startsWith(line, "ATOM  ")) {
+      EXPECT_THAT(line, Not(HasSubstr("flip"))) << line;
+    }
+  }
   // Every serine gets HB2, HB3 and HG, every asparagine HB2, HB3, HD21 and HD22.
   EXPECT_EQ(countPrefix(r.out, "ATOM  "), 120 + 15 * 3 + 15 * 4);
 }

@@ -71,12 +71,17 @@ TEST(ForcedOrientationsEndToEnd, AForcedFlipIsMarkedAndALongLineIsReportedAndSki
   for (const OutAtom& a : atomsOf(run.out))
     if (a.resSeq == 25 && a.chain == 'A' && a.annotation == "flip") marked.push_back(a.name);
   EXPECT_EQ(marked, (std::vector<std::string>{" OD1", " ND2"}));
-  for (const OutAtom& a : atomsOf(input))
-    if (a.resSeq == 25 && a.chain == 'A' && (a.name == " OD1" || a.name == " ND2"))
-      for (const OutAtom& b : atomsOf(run.out))
-        if (b.resSeq == 25 && b.chain == 'A' && b.name != a.name &&
-            (b.name == " OD1" || b.name == " ND2"))
-          EXPECT_EQ(b.line.substr(30, 24), a.line.substr(30, 24)) << b.line;
+  auto amideEnd = [](const OutAtom& a) {
+    return a.resSeq == 25 && a.chain == 'A' && (a.name == " OD1" || a.name == " ND2");
+  };
+  for (const OutAtom& a : atomsOf(input)) {
+    if (!amideEnd(a)) continue;
+    for (const OutAtom& b : atomsOf(run.out)) {
+      if (amideEnd(b) && b.name != a.name) {
+        EXPECT_EQ(b.line.substr(30, 24), a.line.substr(30, 24)) << b.line;
+      }
+    }
+  }
 }
 
 TEST(ForcedOrientationsEndToEnd, WithoutAdjustmentsTheNotesAreNotWritten) {
