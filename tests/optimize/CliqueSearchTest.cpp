@@ -37,6 +37,13 @@ struct Fixture {
   std::list<Mover*> clique;
 };
 
+// "m0", "m1", ...: the names of a clique's numbered members.
+std::string memberName(int i) {
+  std::string name = "m";
+  name += std::to_string(i);
+  return name;
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -54,7 +61,7 @@ TEST(OrientClique, ListsTheMembersAndTheirPermutations) {
 
 TEST(OrientClique, LargeSearchSpaceInMantissaAndExponentFourPerLaterLine) {
   Fixture f;
-  for (int i = 0; i < 10; ++i) f.add("m" + std::to_string(i), f.states(4));
+  for (int i = 0; i < 10; ++i) f.add(memberName(i), f.states(4));
   f.index.orientClique(f.clique, 600);
   const std::string out = f.os.str();
   EXPECT_EQ(out.rfind("\n Processing set:m0[4]:m1[4]:m2[4]\n  :m3[4]:m4[4]:m5[4]:m6[4]\n"
@@ -179,7 +186,7 @@ TEST(SearchClique, AbandonedWhenTheFirstProblemWouldOverrunItsShare) {
   // Five groups whose atoms all overlap: every node keeps four neighbours, so
   // the optimiser must enumerate 3^5 combinations and projects their time.
   for (int i = 0; i < 5; ++i) {
-    ScriptedMover* m = f.add("m" + std::to_string(i), f.states(3));
+    ScriptedMover* m = f.add(memberName(i), f.states(3));
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }
   NodeAndEdgeManager::getInstance()->setClock(slowClock);
@@ -237,7 +244,7 @@ TEST_P(EveryProblemIsTimed, AProblemPastItsShareAbandonsTheClique) {
       // never timed); at the second, three (243 combinations).
       states = {{.score = 0, .isDefault = true}, {.score = 1, .penalty = -1}, {.score = 2, .penalty = -1}};
     }
-    ScriptedMover* m = f.add("m" + std::to_string(i), states, {}, c.flips ? 2 : 1);
+    ScriptedMover* m = f.add(memberName(i), states, {}, c.flips ? 2 : 1);
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }
   watchedMember = c.flips ? f.movers[0].get() : nullptr;
@@ -278,7 +285,7 @@ TEST(SearchClique, AShareOfTheLimitIsAFractionOfASecond) {
     std::vector<O> states;
     for (int s = 0; s < 4; ++s) states.push_back({.score = 0.1 * s, .isDefault = s == 0});
     for (int s = 0; s < 2; ++s) states.push_back({.score = 0.0, .flip = 1});
-    ScriptedMover* m = f.add("m" + std::to_string(i), states, {}, 2);
+    ScriptedMover* m = f.add(memberName(i), states, {}, 2);
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }
   // 1 s over six problems is a sixth of a second each.  Every problem is
@@ -294,7 +301,7 @@ TEST(SearchClique, AShareOfTheLimitIsAFractionOfASecond) {
 TEST(SearchClique, SameCliqueWithTimeToSpareIsSolved) {
   Fixture f(false);
   for (int i = 0; i < 5; ++i) {
-    ScriptedMover* m = f.add("m" + std::to_string(i),
+    ScriptedMover* m = f.add(memberName(i),
                              {{.score = 0, .isDefault = true}, {.score = 0}, {.score = 1.0 * i}});
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }
