@@ -50,8 +50,9 @@ public:
   // Orients every singleton; returns the number left in a non-default orientation.
   int orientSingletons();
   int cliqueCount() const;
-  // Searches clique i within the time limit (seconds); a result of zero or less
-  // means the search found no positive outcome.
+  // Searches clique i within the time limit (seconds): the number of members
+  // left in a non-default orientation, or a negative result when the search was
+  // abandoned or a member could not take its first orientation.
   int orientClique(int i, int timeLimit);
   void formatClique(AdjustmentNotes& notes, int i) const;
   void formatSingles(AdjustmentNotes& notes) const;

@@ -108,8 +108,11 @@ void adjustGroups(PassStages& stages, PDBrecList& records, RecordPosition insert
   Tally._adjustedGroups += stages.orientSingletons();
   const int cliques = stages.cliqueCount();
   for (int i = 0; i < cliques; ++i) {
+    // A search that keeps every member where it started is a result like any
+    // other; only an abandoned search or a member that could not take its
+    // first orientation is a failure.
     const int result = stages.orientClique(i, ExhaustiveLimit);
-    if (result > 0)
+    if (result >= 0)
       Tally._adjustedGroups += result;
     else
       ReturnCodeGlobal = 1;

@@ -127,6 +127,31 @@ void reportSkipped(std::ostream& os) {
   os << " Skipping iteration; node with all states disabled\n";
 }
 
+// The score of each member's starting orientation, recorded before the score
+// hypergraph scores the members on subsets of their dots: a full score, the
+// whole contact of the group with everything around it.
+void recordStartingScores(const std::vector<Mover*>& members, AtomPositions& xyz) {
+  for (Mover* m : members)
+    if (!m->_initScoreSet) scoreMember(*m, xyz);
+}
+
+// Gives the clique up: nothing is chosen, and every member goes back to its
+// first coarse orientation (for a flip, the side chain as read), so that the
+// output holds no orientation the search merely passed through.
+int abandonClique(const std::vector<Mover*>& members, AtomPositions& xyz,
+                  NodeAndEdgeManager& opt) {
+  opt.clear();
+  for (Mover* m : members) {
+    moveToFirstCoarseState(*m, xyz);
+    m->_bestOrientation = 0;
+    m->_bestScore = Mover::LowestScore;
+    m->_bestHasBadBump = false;
+    m->resetFlipMaxScore(0);
+    m->resetFlipMaxScore(1);
+  }
+  return AtomPositions::CliqueAbandoned;
+}
+
 }  // namespace
 
 int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
@@ -134,7 +159,8 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
   maxAtomRadius(ElementInfo::StdElemTbl().maxExplicitHRadius());
 
   std::vector<Mover*> members(n, nullptr);
-  if (!initializeCliqueMovers(clique, members, n)) return 0;
+  if (!initializeCliqueMovers(clique, members, n)) return CliqueNotInitialized;
+  recordStartingScores(members, *this);
   std::vector<int> numStates;
   std::vector<std::vector<float>> penalties;
   setNumStatesForNodes(members, n, numStates, penalties);
@@ -149,10 +175,20 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
   const int problems = static_cast<int>(distinctPenalties.size()) + flippers;
   if (_verbose)
     _os << " Num optimizations problems to be solved for this clique: " << problems << "\n";
-  // Only the first problem is timed; it gets an equal share of the limit.
-  const double timePerProblem = static_cast<double>(problems > 0 ? limit / problems : limit);
+  // Every problem gets an equal share of the limit, in seconds and fractions of
+  // a second; one that would overrun its share gives the whole clique up.
+  const double timePerProblem =
+      problems > 0 ? static_cast<double>(limit) / problems : static_cast<double>(limit);
 
   NodeAndEdgeManager* opt = NodeAndEdgeManager::getInstance();
+  auto giveUp = [&] {
+    if (_verbose) {
+      _os << " Abandoned Optimization.  Projected that " << problems
+          << " optimizations would take more than " << limit << " seconds.\n"
+          << "Increase time LIMIT to optimize this clique\n";
+    }
+    return abandonClique(members, *this, *opt);
+  };
 
   // Coarse search: one problem per penalty threshold, the mildest first.
   std::vector<int> bestStates(n, 0);
@@ -170,16 +206,8 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
       continue;
     }
     opt->InitializeNetwork(graph);
-    if (!solved) opt->setTimeLimit(timePerProblem);
-    if (opt->computeOptimalNetworkConfiguration()) {
-      if (_verbose) {
-        _os << " Abandoned Optimization.  Projected that " << problems
-            << " optimizations would take more than " << limit << " seconds.\n"
-            << "Increase time LIMIT to optimize this clique\n";
-      }
-      opt->clear();
-      return -1;
-    }
+    opt->setTimeLimit(timePerProblem);
+    if (opt->computeOptimalNetworkConfiguration()) return giveUp();
     const std::vector<int> states = optimalStates(graph, *opt);
     // A configuration costs the penalty of its most penalised member.
     float penalty = 0.0f;
@@ -211,7 +239,6 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
     if (m->canFlip()) {
       m->trackFlipMaxScore(m->flipState(), bestScore, kept[i].badBump);
       chosenFlip[i] = m->flipState();
-      if (m->flipState() != 0) m->markFlipAtoms();
     }
   }
 
@@ -230,7 +257,8 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
       continue;
     }
     opt->InitializeNetwork(graph);
-    opt->computeOptimalNetworkConfiguration();
+    opt->setTimeLimit(timePerProblem);
+    if (opt->computeOptimalNetworkConfiguration()) return giveUp();
     const std::vector<int> states = optimalStates(graph, *opt);
     for (int k = 0; k < n; ++k) moveToCoarseState(*members[k], *this, states[k]);
     const MemberScore alone = scoreMember(*m, *this);
@@ -242,6 +270,9 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
 
   graph.setAllStatesEnabled();
   for (int i = 0; i < n; ++i) moveToCoarseState(*members[i], *this, bestStates[i]);
+  // The flips are marked only once the clique is sure to be solved.
+  for (int i = 0; i < n; ++i)
+    if (chosenFlip[i] > 0) members[i]->markFlipAtoms();
 
   // Fine local search, one member at a time, scoring the whole clique.
   int changed = 0;

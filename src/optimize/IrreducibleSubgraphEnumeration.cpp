@@ -8,8 +8,8 @@
 // the work (1 % of it, or 100000 combinations, whichever is fewer) it projects
 // the remaining time from the clock and gives up if that exceeds the time limit.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <ostream>
 #include <vector>
 
@@ -17,8 +17,11 @@
 
 namespace {
 
-long long processClockMs() {
-  return static_cast<long long>(std::clock()) * 1000 / CLOCKS_PER_SEC;
+// Wall time in microseconds from a clock that never jumps: a sample of the
+// work that takes well under a millisecond still projects a time.
+long long steadyClockUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // Whole seconds as "Hh Mm Ss".
@@ -103,9 +106,9 @@ bool NodeAndEdgeManager::bruteForceIrreducibleSubgraph() {
   // enumerated in practice.
   const double chunk = std::floor(total / 100.0);
   const double projectionPoint = std::min(chunk, 100000.0);
-  const ClockMs clock = _clock ? _clock : processClockMs;
+  const ClockUs clock = _clock ? _clock : steadyClockUs;
   const long long start = clock();
-  auto elapsedSeconds = [&] { return static_cast<double>(clock() - start) / 1000.0; };
+  auto elapsedSeconds = [&] { return static_cast<double>(clock() - start) / 1e6; };
 
   std::vector<int> state(m, 0);
   std::vector<int> bestState(m, 0);

@@ -275,4 +275,4 @@ bool NodeAndEdgeManager::matchesAP86_CDoublePrime(int v, const int nb[3]) const 
   return false;
 }
 
-void NodeAndEdgeManager::setClock(ClockMs clock) { _clock = clock; }
+void NodeAndEdgeManager::setClock(ClockUs clock) { _clock = clock; }

@@ -46,8 +46,8 @@ class AtomPositions;
 
 class NodeAndEdgeManager {
 public:
-  // A clock in milliseconds; the default is the process clock.
-  using ClockMs = long long (*)();
+  // A clock in microseconds; the default is the steady wall clock.
+  using ClockUs = long long (*)();
 
   static NodeAndEdgeManager* getInstance();
 
@@ -110,8 +110,8 @@ public:
 
   bool hasTimeLimit() const { return _hasTimeLimit; }
   double timeLimit() const { return _timeLimit; }
-  // Replaces the clock of the time projection; null restores the process clock.
-  void setClock(ClockMs clock);
+  // Replaces the clock of the time projection; null restores the steady clock.
+  void setClock(ClockUs clock);
 
   bool verbose() const;
   std::ostream& messages() const;
@@ -160,7 +160,7 @@ private:
   const AtomPositions* _atomPositions = nullptr;
   bool _hasTimeLimit = false;
   double _timeLimit = -1.0;
-  ClockMs _clock = nullptr;
+  ClockUs _clock = nullptr;
 };
 
 template <class Graph>

@@ -151,10 +151,15 @@ public:
   // Reports the clique on the message stream and searches it (SearchClique).
   int orientClique(const std::list<Mover*>& clique, int limit);
   // Finds the best joint orientation of the clique's members within limit
-  // seconds.  Returns the number of members left in a non-default orientation,
-  // 0 when a member cannot take its first orientation, -1 when the search was
-  // abandoned for lack of time.
+  // seconds.  Returns the number of members left in a non-default orientation
+  // (0 is a successful search that kept every member where it started), or one
+  // of the two failures below.
   int SearchClique(std::list<Mover*> clique, int limit);
+  // The search was abandoned: an optimisation problem of the clique projected
+  // a running time beyond its share of the limit.
+  static constexpr int CliqueAbandoned = -1;
+  // A member could not take its first orientation.
+  static constexpr int CliqueNotInitialized = -2;
   // Copies the clique into members (n slots) and puts each in orientation 0;
   // false, with a message, when one cannot be.
   bool initializeCliqueMovers(const std::list<Mover*>& clique, std::vector<Mover*>& members,

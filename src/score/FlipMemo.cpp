@@ -1,11 +1,11 @@
 #include "score/FlipMemo.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "chem/ElementInfo.h"
 #include "chem/atomPlacementPlan.h"
 #include "model/ResBlk.h"
+#include "score/AltConf.h"
 #include "score/AtomPositions.h"
 
 namespace {
@@ -236,8 +236,10 @@ void FlipMemo::altCodes(const ResBlk& rblk, bool useXplorNames, bool useOldNames
     for (int k = 1; k <= rf.family->numRequired && !required; ++k)
       required = name == (*rf.names)[k];
     if (!required) continue;
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(rec->alt())));
-    if (c == ' ') continue;
+    // Codes are kept as written: the flip of conformation "a" holds the atoms
+    // coded "a", and its key shows the code the file gives.
+    const char c = rec->alt();
+    if (isBlankAltLoc(c)) continue;
     bool seen = false;
     for (int i = 0; i < n && !seen; ++i) seen = found[i] == c;
     if (!seen && n < MaxAltCodes) found[n++] = c;

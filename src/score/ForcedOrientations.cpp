@@ -110,8 +110,10 @@ std::string formatWholeDegrees(double a) {
 }
 
 // Fixes the group where it is now (the optimiser leaves it alone) and notes the
-// orientation it is fixed in.
+// orientation it is fixed in.  A flipped side chain has its swapped atoms marked
+// first: once fixed, the group no longer reports its flip state.
 void fixHere(Mover& m, const std::string& how, std::vector<std::string>& notes) {
+  if (m.canFlip()) m.markFlipAtoms();
   notes.push_back("USER  MOD Fix    :" + m._descr + ":" + m.describeOrientation() + ": (" +
                   how + ")");
   m._valid = false;
@@ -250,11 +252,16 @@ int AtomPositions::forceOrientations(const std::string& fileName,
     _os << "ERROR in Fix: can't open orientation file \"" << fileName << "\".\n";
     return 0;
   }
-  // Lines are read into a buffer of 200 characters; a longer line ends the
-  // reading, as the end of the file does.
-  char line[200];
+  // A line longer than MaxOrientationLineLength is reported and passed over; reading goes
+  // on with the next line.
+  std::string line;
   int fixed = 0;
-  while (in.getline(line, sizeof line)) {
+  for (long lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    if (line.size() > MaxOrientationLineLength) {
+      _os << "ERROR in Fix: line " << lineNumber << " is longer than " << MaxOrientationLineLength
+          << " characters\n";
+      continue;
+    }
     const std::optional<OrientationRequest> req = parseOrientationLine(line);
     if (req) fixed += applyOrientationRequest(*req, *this, notes);
   }

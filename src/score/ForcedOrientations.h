@@ -20,12 +20,17 @@
 #ifndef HAPSEL_SCORE_FORCEDORIENTATIONS_H
 #define HAPSEL_SCORE_FORCEDORIENTATIONS_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class AtomPositions;
+
+// The longest line the orientation file may hold, in characters (line end not
+// counted); a longer line is reported and skipped.
+constexpr std::size_t MaxOrientationLineLength = 199;
 
 // One line of the orientation file, as read.
 struct OrientationRequest {

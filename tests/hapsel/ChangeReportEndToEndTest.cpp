@@ -17,14 +17,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
 const std::string Rule =
     "USER  MOD -----------------------------------------------------------------";
 
@@ -147,9 +139,9 @@ TEST(ChangeReportEndToEnd, FlipsOfAmidesAndHistidinesAreMarkedOnTheirAtoms) {
   const RunResult r = runHapsel({"-FLIP", testDataFile("3mht.pdb")});
   ASSERT_FALSE(r.crashed) << r.err;
   // The clique of the N-terminal NH3+ of Met 1 and Asn 309 ends with both groups
-  // where they started (NH3+ at 180 degrees, amide kept): a clique search that
-  // adjusts nothing gives the exit status 1, though the output is complete.
-  EXPECT_EQ(r.status, 1) << r.err;
+  // where they started (NH3+ at 180 degrees, amide kept): a search that keeps
+  // every group as it was is a success like any other.
+  EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("USER  MOD Set 2.1: A   1 MET N   :NH3+    180:"));
   EXPECT_THAT(r.out, ::testing::ContainsRegex("USER  MOD Set 2.2: A 309 ASN     :      amide:sc=.{9} K\\("));
   EXPECT_THAT(r.err, ::testing::Not(HasSubstr("Abandoned Optimization")));
@@ -179,6 +171,39 @@ TEST(ChangeReportEndToEnd, FlipsOfAmidesAndHistidinesAreMarkedOnTheirAtoms) {
     if (a.annotation == "flip") marked.insert({a.chain, a.resSeq});
   EXPECT_EQ(marked, flipped);
   EXPECT_THAT(r.out, HasSubstr("F(o="));
+}
+
+// Asn 12 of crambin (1ejg) has two conformations; written with lower-case codes
+// they are flipped and reported just as with upper-case ones, under their own
+// codes.
+TEST(ChangeReportEndToEnd, LowerCaseConformationCodesKeepTheirFlips) {
+  const std::string input = readWholeFile(testDataFile("1ejg.pdb"));
+  std::string lowered;
+  for (std::string line : linesOf(input)) {
+    const bool record = line.rfind("ATOM  ", 0) == 0 || line.rfind("ANISOU", 0) == 0;
+    if (record && line.size() > 26 && line.compare(17, 9, "ASN A  12") == 0 &&
+        (line[16] == 'A' || line[16] == 'B'))
+      line[16] = static_cast<char>(line[16] - 'A' + 'a');
+    lowered += line + "\n";
+  }
+  const RunResult upper = runHapsel({"-FLIP", "-"}, input);
+  const RunResult lower = runHapsel({"-FLIP", "-"}, lowered);
+  ASSERT_EQ(upper.status, 0) << upper.err;
+  ASSERT_EQ(lower.status, 0) << lower.err;
+  for (const char code : {'A', 'B'}) {
+    const std::string key = std::string(" A  12 ASN    ") + code + ":";
+    const std::string lowerKey =
+        std::string(" A  12 ASN    ") + static_cast<char>(code - 'A' + 'a') + ":";
+    const std::size_t u = upper.out.find(key);
+    ASSERT_NE(u, std::string::npos) << key;
+    const std::string upperLine = upper.out.substr(u, upper.out.find('\n', u) - u);
+    const std::size_t l = lower.out.find(lowerKey);
+    ASSERT_NE(l, std::string::npos) << lowerKey << "\n" << lower.out.substr(0, 6000);
+    const std::string lowerLine = lower.out.substr(l, lower.out.find('\n', l) - l);
+    EXPECT_EQ(lowerLine.substr(key.size()), upperLine.substr(key.size()));
+  }
+  // Nothing else changes but the codes.
+  EXPECT_EQ(atomsOf(lower.out).size(), atomsOf(upper.out).size());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Reading the ATOM and HETATM lines of hapsel's output back, for end-to-end tests.
+// Reading hapsel's output back, its lines and its ATOM and HETATM records, for
+// end-to-end tests.
 #ifndef HAPSEL_TESTS_OUTPUTATOMS_H
 #define HAPSEL_TESTS_OUTPUTATOMS_H
 
@@ -23,6 +24,15 @@ struct OutAtom {
   bool hydrogen() const { return line.size() >= 78 && line.substr(76, 2) == " H"; }
   bool isNew() const { return annotation == "new"; }
 };
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
 
 inline std::string trimRight(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();

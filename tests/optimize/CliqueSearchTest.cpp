@@ -37,6 +37,13 @@ struct Fixture {
   std::list<Mover*> clique;
 };
 
+// "m0", "m1", ...: the names of a clique's numbered members.
+std::string memberName(int i) {
+  std::string name = "m";
+  name += std::to_string(i);
+  return name;
+}
+
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
@@ -54,7 +61,7 @@ TEST(OrientClique, ListsTheMembersAndTheirPermutations) {
 
 TEST(OrientClique, LargeSearchSpaceInMantissaAndExponentFourPerLaterLine) {
   Fixture f;
-  for (int i = 0; i < 10; ++i) f.add("m" + std::to_string(i), f.states(4));
+  for (int i = 0; i < 10; ++i) f.add(memberName(i), f.states(4));
   f.index.orientClique(f.clique, 600);
   const std::string out = f.os.str();
   EXPECT_EQ(out.rfind("\n Processing set:m0[4]:m1[4]:m2[4]\n  :m3[4]:m4[4]:m5[4]:m6[4]\n"
@@ -136,7 +143,7 @@ TEST(SearchClique, MemberThatCannotTakeItsFirstOrientation) {
   f.add("good", f.states(2));
   ScriptedMover* bad = f.add("bad one", f.states(2));
   bad->failAt = 0;
-  EXPECT_EQ(f.index.SearchClique(f.clique, 600), 0);
+  EXPECT_EQ(f.index.SearchClique(f.clique, 600), AtomPositions::CliqueNotInitialized);
   // Reported even when quiet.
   EXPECT_EQ(f.os.str(), "\nERROR: exhaustiveSearchOfClique: failed to initialize item - bad one\n");
 }
@@ -168,10 +175,10 @@ TEST(SearchClique, TicksOverwriteOneLine) {
   EXPECT_TRUE(contains(f.os.str(), "> : 2.000       \r> : 3.000       \r\n")) << f.os.str();
 }
 
-// A process clock on which every reading is a thousand seconds after the last.
+// A clock on which every reading is a thousand seconds after the last.
 long long slowClock() {
-  static long long ms = 0;
-  return ms += 1000000;
+  static long long us = 0;
+  return us += 1000000000;
 }
 
 TEST(SearchClique, AbandonedWhenTheFirstProblemWouldOverrunItsShare) {
@@ -179,7 +186,7 @@ TEST(SearchClique, AbandonedWhenTheFirstProblemWouldOverrunItsShare) {
   // Five groups whose atoms all overlap: every node keeps four neighbours, so
   // the optimiser must enumerate 3^5 combinations and projects their time.
   for (int i = 0; i < 5; ++i) {
-    ScriptedMover* m = f.add("m" + std::to_string(i), f.states(3));
+    ScriptedMover* m = f.add(memberName(i), f.states(3));
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }
   NodeAndEdgeManager::getInstance()->setClock(slowClock);
@@ -190,19 +197,111 @@ TEST(SearchClique, AbandonedWhenTheFirstProblemWouldOverrunItsShare) {
   EXPECT_TRUE(contains(out, " Abandoned Optimization.  Projected that 1 optimizations would take "
                             "more than 600 seconds.\nIncrease time LIMIT to optimize this clique\n"))
       << out;
-  // Nothing was chosen.
+  // Nothing was chosen, and every member is back in its first orientation.
   for (const auto& m : f.movers) {
     EXPECT_EQ(m->_bestOrientation, 0);
     EXPECT_EQ(m->_bestScore, Mover::LowestScore);
+    EXPECT_EQ(m->_orientation, 0);
   }
   // The optimiser was reset: the next problem runs without a limit.
   EXPECT_FALSE(NodeAndEdgeManager::getInstance()->hasTimeLimit());
 }
 
+// A clock that stands still until the clique search has scored its chosen
+// coarse states (the watched member then has a best score), and from then on
+// moves a thousand seconds per reading: only the problems posed for the
+// alternative flips run out of time.
+const Mover* watchedMember = nullptr;
+long long slowOnceChosenClock() {
+  static long long us = 0;
+  if (watchedMember && watchedMember->_bestScore == Mover::LowestScore) return us;
+  return us += 1000000000;
+}
+
+// Five groups whose atoms all overlap (no elimination rule applies), so that
+// each problem is an enumeration.
+struct TimedProblemCase {
+  const char* what;
+  bool flips;    // members are flips, else rotors with penalised states
+  int problems;  // as the search counts them
+  int limit;
+};
+
+class EveryProblemIsTimed : public ::testing::TestWithParam<TimedProblemCase> {};
+
+TEST_P(EveryProblemIsTimed, AProblemPastItsShareAbandonsTheClique) {
+  const TimedProblemCase& c = GetParam();
+  Fixture f;
+  for (int i = 0; i < 5; ++i) {
+    std::vector<O> states;
+    if (c.flips) {
+      // Four unpenalised states and a flipped pair: one threshold, and one
+      // alternative problem per flip.
+      for (int s = 0; s < 4; ++s) states.push_back({.score = 0.1 * s, .isDefault = s == 0});
+      for (int s = 0; s < 2; ++s) states.push_back({.score = 0.0, .flip = 1});
+    } else {
+      // At the first threshold each group keeps one state (one combination,
+      // never timed); at the second, three (243 combinations).
+      states = {{.score = 0, .isDefault = true}, {.score = 1, .penalty = -1}, {.score = 2, .penalty = -1}};
+    }
+    ScriptedMover* m = f.add(memberName(i), states, {}, c.flips ? 2 : 1);
+    m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
+  }
+  watchedMember = c.flips ? f.movers[0].get() : nullptr;
+  NodeAndEdgeManager::getInstance()->setClock(c.flips ? slowOnceChosenClock : slowClock);
+  const int result = f.index.orientClique(f.clique, c.limit);
+  NodeAndEdgeManager::getInstance()->setClock(nullptr);
+  watchedMember = nullptr;
+  EXPECT_EQ(result, AtomPositions::CliqueAbandoned) << c.what;
+  const std::string out = f.os.str();
+  EXPECT_TRUE(contains(out, " Abandoned Optimization.  Projected that " +
+                                std::to_string(c.problems) + " optimizations would take more than " +
+                                std::to_string(c.limit) + " seconds.\n"))
+      << out;
+  for (const auto& m : f.movers) {
+    EXPECT_EQ(m->_bestScore, Mover::LowestScore) << c.what;
+    EXPECT_EQ(m->_orientation, 0) << c.what;
+    // No flip is marked and no flip score is kept for the report.
+    EXPECT_EQ(m->markFlipCalls, 0) << c.what;
+    EXPECT_EQ(m->_flipMaxScore[0], Mover::LowestScore) << c.what;
+    EXPECT_EQ(m->_flipMaxScore[1], Mover::LowestScore) << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EveryProblemIsTimed,
+    ::testing::Values(TimedProblemCase{"the second threshold", false, 2, 600},
+                      TimedProblemCase{"an alternative flip", true, 6, 600}));
+
+// A clock that moves one millisecond per reading.
+long long millisecondClock() {
+  static long long us = 0;
+  return us += 1000;
+}
+
+TEST(SearchClique, AShareOfTheLimitIsAFractionOfASecond) {
+  Fixture f(false);
+  for (int i = 0; i < 5; ++i) {
+    std::vector<O> states;
+    for (int s = 0; s < 4; ++s) states.push_back({.score = 0.1 * s, .isDefault = s == 0});
+    for (int s = 0; s < 2; ++s) states.push_back({.score = 0.0, .flip = 1});
+    ScriptedMover* m = f.add(memberName(i), states, {}, 2);
+    m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
+  }
+  // 1 s over six problems is a sixth of a second each.  Every problem is
+  // projected to take about a tenth of a second (its sample of 1 % of the
+  // combinations took 1 ms), so each fits its share: nothing is abandoned.
+  NodeAndEdgeManager::getInstance()->setClock(millisecondClock);
+  const int result = f.index.orientClique(f.clique, 1);
+  NodeAndEdgeManager::getInstance()->setClock(nullptr);
+  EXPECT_EQ(result, 5);
+  for (const auto& m : f.movers) EXPECT_EQ(m->_bestOrientation, 3);
+}
+
 TEST(SearchClique, SameCliqueWithTimeToSpareIsSolved) {
   Fixture f(false);
   for (int i = 0; i < 5; ++i) {
-    ScriptedMover* m = f.add("m" + std::to_string(i),
+    ScriptedMover* m = f.add(memberName(i),
                              {{.score = 0, .isDefault = true}, {.score = 0}, {.score = 1.0 * i}});
     m->atoms.push_back(AtomDescr(Point3d(0.1 * i, 0, 0), i + 1, 1.5f));
   }

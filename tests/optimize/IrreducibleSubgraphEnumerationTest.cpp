@@ -43,7 +43,7 @@ TEST_F(EnumerationTest, HundredCombinationsReportEveryPercentToTenThenEveryTenth
   ScoreNetwork g = pairNetwork(10, 10);
   NodeAndEdgeManager* m = load(g, true);
   // Readings: start, at 1 % (1 s: one second per percent), at 10 % (10 s: still one).
-  scriptClock({0, 1000, 10000});
+  scriptClock({0, 1000000, 10000000});
   ASSERT_FALSE(m->bruteForceIrreducibleSubgraph());
   std::string expected =
       " Beginning begining brute force enumeration on graph with 2 nodes\n"
@@ -85,7 +85,7 @@ TEST_F(EnumerationTest, UnderHundredCombinationsNeverProjectNorReport) {
   ScoreNetwork g = pairNetwork(9, 10);
   NodeAndEdgeManager* m = load(g, true);
   m->setTimeLimit(0.0);
-  scriptClock({0, 1000000000});
+  scriptClock({0, 1000000000000});
   EXPECT_FALSE(m->bruteForceIrreducibleSubgraph());
   EXPECT_EQ(messages().find("Projected"), std::string::npos);
   EXPECT_EQ(messages().find("percent"), std::string::npos);
@@ -102,7 +102,7 @@ TEST_F(EnumerationTest, ProjectionAfterFirstOfHundredCombinations) {
     ScoreNetwork g = pairNetwork(10, 10);
     NodeAndEdgeManager* m = load(g, true);
     m->setTimeLimit(c.limit);
-    scriptClock({0, 1000, 1000000000});
+    scriptClock({0, 1000000, 1000000000000});
     EXPECT_EQ(m->bruteForceIrreducibleSubgraph(), c.abandoned) << c.limit;
     const bool said = messages().find(" Projected time remaining for this single optimization: "
                                       "0h 1m 39s\n") != std::string::npos;
@@ -128,13 +128,39 @@ TEST_F(EnumerationTest, HugeTotalIsProjectedAfterHundredThousandCombinations) {
   for (int i = 0; i < 12; ++i) g.addNodeWithStates(10);
   NodeAndEdgeManager* m = load(g, true);
   m->setTimeLimit(60.0);
-  scriptClock({0, 1000});  // 100000 combinations in one second
+  scriptClock({0, 1000000});  // 100000 combinations in one second
   ASSERT_TRUE(m->bruteForceIrreducibleSubgraph());
   // (10^12 / 10^5 - 1) s = 9999999 s.
   EXPECT_EQ(messages(),
             " Beginning begining brute force enumeration on graph with 12 nodes\n"
             " Brute Force Enumeration: 1e+12 network states requiring examination.\n"
             " Projected time remaining for this single optimization: 2777h 46m 39s\n");
+}
+
+TEST_F(EnumerationTest, SampleShorterThanAMillisecondStillProjectsItsTime) {
+  // Readings in microseconds: the first of 100 combinations took 300 us, so
+  // 99 more take 29.7 ms.
+  for (const double limit : {0.03, 0.029}) {
+    ScoreNetwork g = pairNetwork(10, 10);
+    NodeAndEdgeManager* m = load(g);
+    m->setTimeLimit(limit);
+    scriptClock({0, 300});
+    EXPECT_EQ(m->bruteForceIrreducibleSubgraph(), limit < 0.0297) << limit;
+    m->clear();
+  }
+}
+
+TEST_F(EnumerationTest, DefaultClockMeasuresASampleOfWellUnderAMillisecond) {
+  // Six nodes of ten states, all joined: the projection comes after 10000 of the
+  // 10^6 combinations, a sample of a few hundred microseconds.  The steady
+  // clock sees it take some time, so with no time to spare the work is given up.
+  ScoreNetwork g;
+  for (int i = 0; i < 6; ++i) g.addNodeWithStates(10);
+  for (int i = 0; i < 6; ++i)
+    for (int j = i + 1; j < 6; ++j) g.addPair(i, j);
+  NodeAndEdgeManager* m = load(g);
+  m->setTimeLimit(0.0);
+  EXPECT_TRUE(m->bruteForceIrreducibleSubgraph());
 }
 
 TEST_F(EnumerationTest, RemainderOfTheFullComputationAndAccumulatedScore) {
@@ -158,14 +184,14 @@ TEST_F(EnumerationTest, FullComputationGivesUpWhenProjectedPastItsLimit) {
   ScoreNetwork g = k5WithOneStateNode();
   NodeAndEdgeManager* m = load(g, true);
   m->setTimeLimit(120.0);
-  scriptClock({0, 1000});  // two combinations a second: (243 / 2 - 1) s = 120.5 s
+  scriptClock({0, 1000000});  // two combinations a second: (243 / 2 - 1) s = 120.5 s
   EXPECT_TRUE(m->computeOptimalNetworkConfiguration());
   EXPECT_NE(messages().find(" Projected time remaining for this single optimization: 0h 2m 0s\n"),
             std::string::npos);
   m->clear();
   // The next problem has no limit unless one is set again.
   m->InitializeNetwork(g);
-  scriptClock({0, 1000});
+  scriptClock({0, 1000000});
   EXPECT_FALSE(m->computeOptimalNetworkConfiguration());
 }
 

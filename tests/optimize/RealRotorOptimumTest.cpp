@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../score/ScoreAtoms.h"
+#include "chem/ElementInfo.h"
 #include "optimize/CoarseStateWalk.h"
 #include "optimize/GraphToHoldScores.h"
 #include "optimize/NodeAndEdgeManager.h"
@@ -205,6 +206,47 @@ TEST_F(RotorModel, OptimiserFindsTheBestCombinationOfEveryRealClique) {
   // Not only pairs: the methyls of Met 118 and Met 140 and the thiol of Cys 170
   // form one clique, one of them tied to the others only through the search.
   EXPECT_EQ(largest, 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// The starting score a clique search records for each member (the "180deg="
+// value of a methyl's report line) is the full contact score of the member in
+// its first orientation, not the share of it the score hypergraph gives the
+// member's own vertex.
+TEST_F(RotorModel, CliqueSearchRecordsTheFullScoreOfTheStartingOrientation) {
+  addAllRotors();
+  index.finalizeMovers();
+  const CliqueList cliques = index.findCliques();
+  // The search reaches as far for neighbours as the largest atom of the table.
+  index.maxAtomRadius(ElementInfo::StdElemTbl().maxExplicitHRadius());
+  int methyls = 0;
+  for (int c = 0; c < cliques.numCliques(); ++c) {
+    const std::list<Mover*>& clique = cliques.clique(c);
+    // Every member in its first orientation, scored whole; the record of the
+    // first score is then cleared so that the search makes its own.
+    for (Mover* m : clique) moveToFirstCoarseState(*m, index);
+    std::vector<double> expected;
+    for (Mover* m : clique) {
+      double penalty = 0.0;
+      float bump = 0.0f, hb = 0.0f;
+      bool badBump = false;
+      expected.push_back(m->determineScore(index, dots, 3, 0.25f, 1.0f, penalty, bump, hb,
+                                           badBump));
+      m->_initScore = Mover::LowestScore;
+      m->_initScoreSet = false;
+    }
+    ASSERT_GE(index.SearchClique(clique, 600), 0);
+    std::size_t i = 0;
+    for (Mover* m : clique) {
+      EXPECT_DOUBLE_EQ(m->_initScore, expected[i++]) << m->_descr;
+      if (m->type() == 0) ++methyls;
+    }
+  }
+  // The methyls of Met 118 and Met 140 share their clique's contacts.
+  EXPECT_EQ(methyls, 2);
 }
 
 }  // namespace

@@ -831,9 +831,10 @@ TEST(FlipMemoAltCodes, CodesOfTheRequiredAtomsInReverseOrderOfFirstAppearance) {
   // The atom index is in name order: ND2 (B) is seen before OD1 (A).
   EXPECT_EQ(altCodesOf("ASN", {{" CG", ' '}, {" OD1", 'A'}, {" ND2", 'B'}, {" OD1", 'B'}}),
             (std::list<char>{'A', 'B'}));
-  // Lower-case codes count as upper case; a code seen twice is taken once.
-  EXPECT_EQ(altCodesOf("HIS", {{" ND1", 'a'}, {" CD2", 'A'}, {" CE1", 'c'}}),
-            (std::list<char>{'C', 'A'}));
+  // Lower-case codes are kept as written, apart from upper-case ones; a code
+  // seen twice is taken once.
+  EXPECT_EQ(altCodesOf("HIS", {{" ND1", 'a'}, {" CD2", 'A'}, {" CE1", 'c'}, {" NE2", 'a'}}),
+            (std::list<char>{'a', 'c', 'A'}));
   // Codes on atoms the flip does not need do not count.
   EXPECT_EQ(altCodesOf("GLN", {{" CA", 'A'}, {" CB", 'B'}, {" OE1", ' '}}),
             (std::list<char>{' '}));

@@ -158,6 +158,31 @@ TEST(ForceOrientations, FlipsAnAmideAndFixesIt) {
   }
 }
 
+// A flip forced from the file has its swapped heavy atoms marked like a flip the
+// optimiser chose; an orientation that keeps the side chain unflipped marks none.
+TEST(ForceOrientations, AForcedFlipMarksTheSwappedAtoms) {
+  struct Case {
+    std::string line;
+    int resSeq;
+    std::vector<const char*> marked;
+    std::vector<const char*> unmarked;
+  };
+  const std::vector<Case> cases = {
+      {"F:" + Asn + ":", 25, {" OD1", " ND2"}, {" CG", " CB"}},
+      {"O:" + Asn + ":", 25, {}, {" OD1", " ND2"}},
+      {"F 4:" + His + ":", 68, {" ND1", " CD2", " CE1", " NE2"}, {" CG", " CB"}},
+      {"F 2:" + His + ":", 68, {}, {" ND1", " CD2", " CE1", " NE2"}},
+  };
+  for (const Case& c : cases) {
+    FixModel m(false);
+    m.apply(c.line + "\n");
+    for (const char* name : c.marked)
+      EXPECT_STREQ(m.atom(c.resSeq, name)->annotation(), "flip") << c.line << name;
+    for (const char* name : c.unmarked)
+      EXPECT_STRNE(m.atom(c.resSeq, name)->annotation(), "flip") << c.line << name;
+  }
+}
+
 TEST(ForceOrientations, KeepsAnAmideAsReadWithoutCountingIt) {
   FixModel m;
   const Point3d od1 = m.atom(25, " OD1")->loc();
@@ -263,15 +288,21 @@ TEST(ForceOrientations, QuietRunsWriteOnlyTheErrors) {
 
 TEST(ForceOrientations, CommentsBlankLinesAndTheLineLengthLimit) {
   FixModel m(false);
-  // A 199-character line is read whole; a longer one ends the reading.
+  // A 199-character line is read whole; a longer one is reported and passed
+  // over, and reading goes on with the next line.
   std::string longest = "F:" + Asn + ":";
   longest.resize(199, ' ');
+  std::string tooLong = "O:" + His + ":";
+  tooLong.resize(200, ' ');
   const std::string text = "# fixed groups\n\nO #:" + His + ":\n" + longest + "\n" +
-                           std::string(250, 'x') + "\nR 30:" + Met + ":\n";
-  EXPECT_EQ(m.apply(text), 1);
+                           std::string(250, 'x') + "\n" + tooLong + "\nR 30:" + Met + ":\n";
+  EXPECT_EQ(m.apply(text), 2);
   EXPECT_FALSE(m.mover(Asn)._valid);
   EXPECT_TRUE(m.mover(His)._valid);
-  EXPECT_TRUE(m.mover(Met)._valid);
+  EXPECT_FALSE(m.mover(Met)._valid);
+  EXPECT_NEAR(m.methylAngle(), 30.0, 0.01);
+  EXPECT_EQ(m.messages.str(), "ERROR in Fix: line 5 is longer than 199 characters\n"
+                              "ERROR in Fix: line 6 is longer than 199 characters\n");
 }
 
 TEST(ForceOrientations, TheLastLineNeedsNoLineEnd) {
