@@ -108,7 +108,7 @@ TEST(CTabIndex, BlockReaderAgreesWithLineByLineReading) {
   // One line of 400 full pieces, longer than a read block, with headers at the
   // starts of some of its pieces.
   for (int k = 0; k < 400; ++k) {
-    std::string piece = k % 37 == 0 ? header("L" + std::to_string(k % 100), k) : "";
+    std::string piece = k % 37 == 0 ? header(std::string("L").append(std::to_string(k % 100)), k) : "";
     text += piece + std::string(499 - piece.size(), 'w');
   }
   text += "\n";

@@ -137,7 +137,7 @@ TEST(DescribeCliques, FourNamesOnTheFirstLineThenFive) {
   std::vector<std::unique_ptr<ScriptedMover>> movers;
   CliqueList cl;
   for (int i = 1; i <= 12; ++i) {
-    movers.push_back(named("s" + std::to_string(i)));
+    movers.push_back(named(std::string("s").append(std::to_string(i))));
     cl.insertSingleton(movers.back().get());
   }
   auto x = named("x"), y = named("y");

@@ -100,7 +100,7 @@ TEST(FindCliques, ChainOfOverlapsIsOneCliqueInReversedSubsetOrder) {
   Fixture f;
   std::vector<ScriptedMover*> m;
   for (int i = 0; i < 4; ++i) {
-    m.push_back(f.add("m" + std::to_string(i), i + 1));
+    m.push_back(f.add(std::string("m").append(std::to_string(i)), i + 1));
     m.back()->bumper({1.8 * i, 0, 0}, 1.0f);
   }
   f.index.finalizeMovers();
