@@ -248,7 +248,7 @@ int AtomPositions::forceOrientations(const std::string& fileName,
   if (!std::filesystem::is_directory(fileName, ec)) in.open(fileName);
   if (!in.is_open()) {
     _os << "ERROR in Fix: can't open orientation file \"" << fileName << "\".\n";
-    return 0;
+    return -1;
   }
   // Lines are read into a buffer of 200 characters; a longer line ends the
   // reading, as the end of the file does.
