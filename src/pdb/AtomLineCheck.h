@@ -22,8 +22,13 @@ inline constexpr std::size_t AtomLineMinLength = 54;
 // What keeps an ATOM or HETATM line from being read as an atom, in words for a
 // warning, or an empty text when nothing does.  The line holds `length` characters
 // without its line end and may contain NUL bytes.  Checked in this order: a NUL
-// byte, a tab followed by further text, a line shorter than 54 columns, a blank
-// coordinate, and a coordinate, occupancy or B-factor that is not a finite number.
+// byte or a carriage return inside the line, a tab followed by further text, a
+// line shorter than 54 columns, a blank coordinate, and a coordinate, occupancy or
+// B-factor that is not a finite number.
 std::string atomLineProblem(const char* line, std::size_t length);
+
+// The same checks but the last: the damage that the fixed-column reader does not
+// refuse by itself.  Enough for a line whose fields the reader has accepted.
+std::string atomLineLayoutProblem(const char* line, std::size_t length);
 
 #endif

@@ -46,9 +46,14 @@ bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable) {
 
   rec = PDB(line);
   if (unreadable) unreadable->problem.clear();
-  const PDB::RecordType kind = PDB::getType(line);
+  // A line the reader refused has become UNKNOWN; its first columns tell its kind.
+  const PDB::RecordType kind = rec.type() == PDB::UNKNOWN ? PDB::getType(line) : rec.type();
   if (kind == PDB::ATOM || kind == PDB::HETATM) {
-    std::string problem = atomLineProblem(line, length);
+    // A line whose fields the reader accepted needs only the checks of what it
+    // cannot see; one it refused is looked at field by field to say why.
+    std::string problem = rec.type() == kind ? atomLineLayoutProblem(line, length)
+                                             : atomLineProblem(line, length);
+    if (problem.empty() && rec.type() != kind) problem = "a field that cannot be read";
     if (!problem.empty()) {
       rec.keepAsText(line);
       if (unreadable) {

@@ -51,6 +51,7 @@ const LineCase lineCases[] = {
      "the line ends at column 53, before the z coordinate ends at column 54"},
     {"NUL byte", damaged(40, std::string(1, '\0')), "a NUL byte in column 40"},
     {"NUL before a tab", damaged(20, std::string(1, '\0') + "\t"), "a NUL byte in column 20"},
+    {"carriage return inside", damaged(50, "\r"), "a carriage return in column 50"},
 };
 
 class AtomLineProblem : public testing::TestWithParam<LineCase> {};
