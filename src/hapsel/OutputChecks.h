@@ -1,6 +1,6 @@
 // Checks on what a run writes to standard output.
 //
-// A write that fails (a full disk, /dev/full, a closed pipe) is an error: one line
+// A write that fails (a full disk, /dev/full) is an error: one line
 // naming the output goes to standard error, no further model is processed, and the
 // exit status is 1.  The final flush is checked too, since a short output may sit
 // in the buffer until the very end.
