@@ -14,7 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <sstream>
 #include <vector>
 
 #include "toolclasses/column_sscanf.h"
@@ -38,7 +41,7 @@ bool isEnd(const char* line) { return startsWith(line, "END", 3); }
 
 // The position of the next line.  A header on the last line of a file without a
 // line feed leaves the stream at its end, which is still a position to seek to.
-std::streampos nextLinePos(std::ifstream& file) {
+std::streampos nextLinePos(std::istream& file) {
   if (file.eof())
     file.clear();
   return file.tellg();
@@ -308,63 +311,107 @@ std::map<std::string, CachedIndex>& indexCache() {
   return *cache;
 }
 
+// Dictionaries that cannot seek, read into memory once, by path, with their header
+// index once it is built.
+struct MemoryCopy {
+  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const CTab::HeaderIndex> index;
+};
+std::map<std::string, MemoryCopy>& memoryCopies() {
+  static auto* copies = new std::map<std::string, MemoryCopy>();  // never destroyed
+  return *copies;
+}
+
+bool isRegularFile(const std::string& fileName) {
+  struct stat st;
+  return ::stat(fileName.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The in-memory copy of a dictionary that is not a regular file: the one read
+// earlier in this process, or the whole of the stream just opened.  A pipe is not
+// opened a second time, since it would wait for a writer that is gone.
+MemoryCopy& memoryCopy(const std::string& fileName, std::istream* opened) {
+  MemoryCopy& copy = memoryCopies()[fileName];
+  if (!copy.text && opened) {
+    std::string text{std::istreambuf_iterator<char>(*opened), std::istreambuf_iterator<char>()};
+    copy.text = std::make_shared<const std::string>(std::move(text));
+  }
+  return copy;
+}
+
 }  // namespace
 
 CTab::CTab(const std::string& fileName, int number) : _fileName(fileName) {
   // A directory opens like a file on some systems but cannot be read; it is
   // reported like a missing file instead of giving a silently empty dictionary.
   std::error_code ec;
-  if (!std::filesystem::is_directory(fileName, ec))
-    _file.open(fileName, std::ios::in | std::ios::binary);
-  if (!_file.is_open()) {
+  if (!std::filesystem::is_directory(fileName, ec)) {
+    _inMemory = !isRegularFile(fileName);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    if (_inMemory && memoryCopy(fileName, nullptr).text) {
+      _file = std::make_unique<std::istringstream>(*memoryCopy(fileName, nullptr).text);
+    } else {
+      auto file = std::make_unique<std::ifstream>(fileName, std::ios::in | std::ios::binary);
+      if (file->is_open() && _inMemory)
+        _file = std::make_unique<std::istringstream>(*memoryCopy(fileName, file.get()).text);
+      else if (file->is_open())
+        _file = std::move(file);
+    }
+  }
+  if (!_file) {
     std::cerr << "ERROR CTab(" << fileName << "): could not open" << std::endl;
     return;
   }
   indexFile(number);
+  if (numIndexed() == 0)
+    std::cerr << "WARNING CTab(" << fileName << "): the dictionary holds no residues"
+              << std::endl;
 }
 
-CTab::~CTab() {
-  if (_file.is_open())
-    _file.close();
-}
+CTab::~CTab() = default;
 
 // Reads the next piece of a line (at most DBbufsz-1 characters).  A longer line is
 // returned in several pieces.  Returns false at the end of the file.
 bool CTab::readPiece(char* buf) {
-  if (_file.getline(buf, DBbufsz))
+  if (_file->getline(buf, DBbufsz))
     return true;  // a whole line, or the last one without a line feed
-  if (_file.eof() || _file.bad())
+  if (_file->eof() || _file->bad())
     return false;
-  _file.clear();  // the buffer filled up: the rest of the line comes next
+  _file->clear();  // the buffer filled up: the rest of the line comes next
   return true;
 }
 
 void CTab::indexFile(int number) {
   FileStamp stamp;
-  const bool stamped = stampOf(_fileName, stamp);
-  if (stamped) {
+  const bool stamped = !_inMemory && stampOf(_fileName, stamp);
+  {
     std::lock_guard<std::mutex> lock(cacheMutex);
-    auto it = indexCache().find(_fileName);
-    if (it != indexCache().end() && it->second.stamp == stamp)
-      _index = it->second.index;
+    if (_inMemory) {
+      _index = memoryCopy(_fileName, nullptr).index;
+    } else if (stamped) {
+      auto it = indexCache().find(_fileName);
+      if (it != indexCache().end() && it->second.stamp == stamp)
+        _index = it->second.index;
+    }
   }
 
   if (!_index) {
     IndexBuilder builder;
-    if (!indexBlocks(_fileName, builder)) {
-      // Not a regular file (a pipe, say), or a read failed: read it piece by piece.
+    if (_inMemory || !indexBlocks(_fileName, builder)) {
+      // In memory, or a read failed: read it piece by piece.
       builder = IndexBuilder();
       char buf[DBbufsz];
       while (readPiece(buf)) {
         if (isHeader(buf))
-          builder.header(buf, std::strlen(buf), nextLinePos(_file));
+          builder.header(buf, std::strlen(buf), nextLinePos(*_file));
       }
     }
     _index = builder.finish();
-    if (stamped) {
-      std::lock_guard<std::mutex> lock(cacheMutex);
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    if (_inMemory)
+      memoryCopy(_fileName, nullptr).index = _index;
+    else if (stamped)
       indexCache()[_fileName] = CachedIndex{stamp, _index};
-    }
   }
 
   for (int i = 0; i < _index->scanErrors; ++i)
@@ -376,11 +423,11 @@ ResConn* CTab::findTable(const std::string& resName) {
   if (cached != _cache.end())
     return cached->second.get();
   const FileLoc* loc = location(resName);
-  if (loc == nullptr || !_file.is_open())
+  if (loc == nullptr || !_file)
     return nullptr;
-  _file.clear();
-  if (!_file.seekg(loc->pos())) {
-    _file.clear();
+  _file->clear();
+  if (!_file->seekg(loc->pos())) {
+    _file->clear();
     return nullptr;
   }
   // Cached before reading, so that an entry that fails half-way is read only once.

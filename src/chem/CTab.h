@@ -23,10 +23,15 @@
 // the file's identity, size and modification and change times, so that every model
 // of a multi-model file after the first reuses it (and reports the header scan
 // errors found again, as a fresh reading would).
+//
+// A dictionary that is not a regular file (a pipe such as `<(zcat dict.gz)`, a
+// FIFO, /dev/stdin) cannot seek back to an entry and can be read only once: it is
+// read whole into memory when first opened, and that copy, kept for the process
+// under its path, serves every lookup and every later model.
 #ifndef HAPSEL_CHEM_CTAB_H
 #define HAPSEL_CHEM_CTAB_H
 
-#include <fstream>
+#include <istream>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,7 +49,8 @@ public:
   // Opens the file and indexes its headers.  A file that cannot be opened gives
   // "ERROR CTab(<file>): could not open" and an empty dictionary; a header that
   // fails its scan gives "ERROR CTab(<file>, <number>): scan error" and is not
-  // indexed.  number has no other use.
+  // indexed.  number has no other use.  A file that opens but holds no residue
+  // gives "WARNING CTab(<file>): the dictionary holds no residues".
   CTab(const std::string& fileName, int number);
   virtual ~CTab();
   CTab(const CTab&) = delete;
@@ -61,7 +67,7 @@ public:
   // Reads (and caches) the residue's entry.
   int numConn(const std::string& resName, const std::string& atomName);
 
-  bool isOpen() const { return _file.is_open(); }
+  bool isOpen() const { return _file != nullptr; }
   // The indexed position of a residue's entry, or null.
   const FileLoc* location(const std::string& resName) const;
   std::size_t numIndexed() const { return _index ? _index->entries.size() : 0; }
@@ -80,7 +86,9 @@ private:
   bool readPiece(char* buf);
 
   std::string _fileName;
-  std::ifstream _file;
+  // The open file, or the in-memory copy of a dictionary that cannot seek.
+  std::unique_ptr<std::istream> _file;
+  bool _inMemory = false;
   std::shared_ptr<const HeaderIndex> _index;  // shared with the process-wide cache
   std::map<std::string, std::unique_ptr<ResConn>> _cache;
 };

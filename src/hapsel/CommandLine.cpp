@@ -76,6 +76,7 @@ void useOldNames() {
     fatalOptionError("Cannot use both -Xplor and -OLDpdb flags");
   UseOldNames = true;
   DBfilename = defaultDictionaryPath(OldHetDictName);
+  DBfilenameGiven = false;
 }
 
 void buildWithPenalty(OptionScan& s) {
@@ -113,9 +114,10 @@ void orientationFile(OptionScan& s) {
 }
 
 void dictionaryFile(OptionScan& s) {
-  if (const char* name = s.takeNextArgument())
+  if (const char* name = s.takeNextArgument()) {
     DBfilename = name;
-  else
+    DBfilenameGiven = true;
+  } else
     std::cerr << "no filename after -DB flag" << std::endl;
 }
 
@@ -385,13 +387,16 @@ const char* parseCommandLine(int argc, char** argv) {
   OptionScan scan(argc, argv);
   for (; !scan.atEnd(); scan.advance()) {
     const char* argument = scan.current();
-    if (std::strcmp(argument, "-") == 0) {
-      input = nullptr;
-      inputGiven = true;
-    } else if (argument[0] == '-') {
+    const bool dash = std::strcmp(argument, "-") == 0;
+    if (argument[0] == '-' && !dash) {
       applyOption(scan, argument);
     } else if (inputGiven && !StringInput) {
+      // A second input, a file name or a dash for standard input alike: the first
+      // one stays.
       std::cerr << "unrecognized parameter, \"" << argument << "\", ignored." << std::endl;
+    } else if (dash) {
+      input = nullptr;
+      inputGiven = true;
     } else {
       input = argument;
       inputGiven = true;

@@ -25,6 +25,8 @@ void PassStages::buildHydrogens(PDBrecList& records, AdjustmentNotes& notes) {
   hapselList(*_dictionary, records, *_index, notes);
 }
 
+bool PassStages::dictionaryOpen() const { return _dictionary->isOpen(); }
+
 int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
 
 void PassStages::finalizeMovers() { _index->finalizeMovers(); }

@@ -40,8 +40,11 @@ public:
   int moverCount() const;
   // Prepares the movers for scoring once all hydrogens are in place.
   void finalizeMovers();
-  // Applies the orientation file; returns the number of groups it fixed.
+  // Applies the orientation file; returns the number of groups it fixed, or -1 when
+  // the file cannot be opened.
   int forceOrientations(const std::string& fileName, AdjustmentNotes& notes);
+  // Whether the het dictionary file could be opened.
+  bool dictionaryOpen() const;
 
   // Groups the movers that can touch into cliques; the rest are singletons.
   void findCliques();

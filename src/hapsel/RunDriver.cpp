@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "hapsel/InputReport.h"
+#include "hapsel/OutputChecks.h"
 #include "hapsel/PassStages.h"
 #include "hapsel/Tally.h"
 #include "hapsel/Version.h"
@@ -97,8 +99,13 @@ void adjustGroups(PassStages& stages, PDBrecList& records, RecordPosition insert
     return;
   if (stages.moverCount() > 0)
     stages.finalizeMovers();
-  if (!OFile.empty())
-    Tally._adjustedGroups += stages.forceOrientations(OFile, notes);
+  if (!OFile.empty()) {
+    const int fixed = stages.forceOrientations(OFile, notes);
+    if (fixed < 0)
+      ReturnCodeGlobal = 1;  // the orientations asked for were not applied
+    else
+      Tally._adjustedGroups += fixed;
+  }
   if (!OKtoAdjust || stages.moverCount() == 0)
     return;
 
@@ -148,6 +155,11 @@ bool openInputFile(const char* name, std::ifstream& in) {
 }  // namespace
 
 void inputRecords(std::istream& in, PDBrecList& records) {
+  InputReport quiet(false);
+  inputRecords(in, records, quiet);
+}
+
+void inputRecords(std::istream& in, PDBrecList& records, InputReport& report) {
   ModelPass.sawModel = false;
   ModelPass.foundModel = false;
   ModelPass.anotherFollows = false;
@@ -157,15 +169,21 @@ void inputRecords(std::istream& in, PDBrecList& records) {
   ModelFilter models;
   bool active = true;  // inside the wanted model or outside any model
   PDB rec;
-  while (readPDBrecord(in, rec)) {
+  UnreadableAtomLine unreadable;
+  while (readPDBrecord(in, rec, &unreadable)) {
     // Every line becomes a record, with its element looked up, before the model
     // selection decides on it: an atom name that cannot be typed is reported
     // wherever it stands in the file, in every pass.
     auto r = std::make_unique<PDBrec>(rec);
+    if (!unreadable.problem.empty()) {
+      report.unreadableAtomLine(pdbLinesRead(in), unreadable.problem);
+      r->verbatimText(std::move(unreadable.text));
+    }
     bool keep = false;
     switch (rec.type()) {
       case PDB::ATOM:
       case PDB::HETATM:
+        report.atomRecord();
         keep = active;
         break;
       case PDB::CONECT:
@@ -243,9 +261,18 @@ void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
 }
 
 void outputRecords(std::ostream& out, const PDBrecList& records) {
-  for (const auto& r : records)
-    if (r->valid())
+  for (const auto& r : records) {
+    if (!r->valid())
+      continue;
+    if (const std::string* text = r->verbatimText()) {
+      out.write(text->data(), static_cast<std::streamsize>(text->size())) << '\n';
+    } else {
+      checkCoordinateColumns(*r);
       out << r->record().chars() << '\n';
+    }
+    if (!out)
+      return;  // nothing more can be written
+  }
 }
 
 void reportPassStart(std::ostream& os, const char* name) {
@@ -350,11 +377,16 @@ void writeTrimSummaryLine(std::ostream& out) {
 }
 
 void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
+  Tally = TallyCounts{};  // every model counts its own atoms
   if (Verbose)
     reportPassStart(std::cerr, name);
 
   PDBrecList records;
-  inputRecords(in, records);
+  // The first pass over an input reports what is wrong with its lines; the later
+  // passes of a multi-model file read the same lines again.
+  InputReport report(ModelPass.ordinal == 1);
+  inputRecords(in, records, report);
+  report.finish(name);
   if (wantedModelMissing()) {
     std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
     ReturnCodeGlobal = 1;
@@ -372,10 +404,11 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
       reportSettings(std::cerr);
     {
       PassStages stages;  // dictionary, dot spheres and index live until the summary
+      if (DBfilenameGiven && !stages.dictionaryOpen())
+        ReturnCodeGlobal = 1;  // the dictionary asked for with -DB was not used
       AdjustmentNotes notes;
       RecordPosition insertionPoint;
       scanAndGroupRecords(records, stages, insertionPoint);
-      Tally._adjustedGroups = 0;
       stages.buildHydrogens(records, notes);
       adjustGroups(stages, records, insertionPoint, notes);
       if (Verbose)
@@ -389,7 +422,12 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
     reportClosing(std::cerr);
 }
 
-int processInputArgument(const char* argument, std::ostream& out) {
+namespace {
+
+// The passes of one input argument; returns the exit status.  A write that fails
+// ends the model loop.
+int runPasses(const char* argument, std::ostream& out) {
+  ModelPass.ordinal = 1;
   if (StringInput) {
     // A lone "-" after -STRING leaves no text: an empty input.
     std::istringstream text(argument ? argument : "");
@@ -401,12 +439,13 @@ int processInputArgument(const char* argument, std::ostream& out) {
     return ReturnCodeGlobal;
   }
 
-  ModelPass.ordinal = 1;
   for (;;) {
     std::ifstream in;
     if (!openInputFile(argument, in))
       return 1;
     processPDBfile(in, argument, out);
+    if (!outputWritten(out))
+      return 1;
     if (ModelSpecified || !ModelPass.anotherFollows)
       break;
     ++ModelPass.ordinal;
@@ -414,4 +453,13 @@ int processInputArgument(const char* argument, std::ostream& out) {
     ModelNext = 0;
   }
   return ReturnCodeGlobal;
+}
+
+}  // namespace
+
+int processInputArgument(const char* argument, std::ostream& out) {
+  resetOutputChecks();
+  const int status = runPasses(argument, out);
+  // The last lines may reach the output only with the final flush.
+  return outputFlushed(out) ? status : 1;
 }

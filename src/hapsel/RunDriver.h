@@ -10,11 +10,13 @@
 
 #include "hapsel/RecordList.h"
 
+class InputReport;
 class PassStages;
 
 // The exit status of the run: 0, or 1 when some clique search ended without a
-// positive result, when -Model named a model the input lacks, or when the input
-// file could not be read.
+// positive result, when -Model named a model the input lacks, when the input
+// file could not be read, when the dictionary named by -DB or the orientation file
+// could not be opened, or when the output could not be written.
 extern int ReturnCodeGlobal;
 
 // Which MODEL block a pass keeps, and what reading the input learned about models.
@@ -31,6 +33,8 @@ extern ModelSelection ModelPass;
 // Runs the passes for the input argument returned by parseCommandLine (a file name,
 // the PDB text with -STRING, or null for standard input) and returns the exit status.
 // A named file is read once per model; standard input and a string give one pass.
+// A failed write to `out` (checked after each pass and after the final flush) is
+// reported and ends the run with status 1.
 int processInputArgument(const char* argument, std::ostream& out);
 
 // One complete pass.  The name is used only in the report; null means standard
@@ -39,7 +43,11 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out);
 
 // Reads records until the stream yields no more lines, keeping those outside any
 // MODEL block and those of the wanted model; drops CONECT records with -NOCon and
-// MASTER records always; maps segment identifiers to chains when asked.
+// MASTER records always; maps segment identifiers to chains when asked.  An atom
+// line that cannot be read as an atom is kept as its text; `report` hears of it
+// and of every atom record read (kept or not).
+void inputRecords(std::istream& in, PDBrecList& records, InputReport& report);
+// The same without reports.
 void inputRecords(std::istream& in, PDBrecList& records);
 
 // Removes every hydrogen (by element) with its ANISOU, SIGATM and SIGUIJ records.
@@ -51,7 +59,9 @@ void dropHydrogens(PDBrecList& records);
 void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
                          RecordPosition& insertionPoint);
 
-// Writes every valid record in list order, one formatted line each.
+// Writes every valid record in list order, one formatted line each (a line kept
+// as text as it was read); stops at the first failed write.  Warns once per run
+// of a coordinate too wide for the atom record's columns.
 void outputRecords(std::ostream& out, const PDBrecList& records);
 
 // The reports of a pass, written to the given stream (the driver passes standard

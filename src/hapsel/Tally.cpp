@@ -14,6 +14,11 @@ void count(const PDBrec& r, int& all, int& het) {
 
 void noteAddedInTally(const PDBrec& r) { count(r, Tally._addedH, Tally._addedHetH); }
 
-void noteStdInTally(const PDBrec& r) { count(r, Tally._standardizedH, Tally._standardizedHetH); }
+void noteStdInTally(PDBrec& r) {
+  if (r.hasFlag(PDBrec::STANDARDIZED))
+    return;
+  r.flags(r.flags() | PDBrec::STANDARDIZED);
+  count(r, Tally._standardizedH, Tally._standardizedHetH);
+}
 
 void noteRemovedInTally(const PDBrec& r) { count(r, Tally._removedH, Tally._removedHetH); }

@@ -1,9 +1,9 @@
 // Tally: the run's counts of hydrogens found, standardized, added and removed, of
 // groups left in a non-default orientation, and of renamed ambiguous atom names.
 //
-// The counts are process-wide and never reset between the models of a multi-model
-// file, so each model's summary line carries the totals so far.  The het counters
-// count the subset on HETATM records.
+// The counts are process-wide and start again at zero with every pass, so each
+// model of a multi-model file reports its own atoms.  The het counters count the
+// subset on HETATM records.
 #ifndef HAPSEL_HAPSEL_TALLY_H
 #define HAPSEL_HAPSEL_TALLY_H
 
@@ -26,7 +26,10 @@ extern TallyCounts Tally;
 
 // Each counts one hydrogen record, in the het counter as well for HETATM.
 void noteAddedInTally(const PDBrec& r);
-void noteStdInTally(const PDBrec& r);
 void noteRemovedInTally(const PDBrec& r);
+// Counts a standardized hydrogen the first time only: several plans (or several
+// records of its heavy atom) may move one hydrogen, which is still one hydrogen.
+// The record is flagged STANDARDIZED.
+void noteStdInTally(PDBrec& r);
 
 #endif

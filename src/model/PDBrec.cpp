@@ -85,6 +85,8 @@ void PDBrec::clone(PDBrec& dest, bool keepState) const {
   }
   dest._body->record = _body->record;
   dest._body->element = _body->element;
+  dest._body->verbatim =
+      _body->verbatim ? std::make_unique<std::string>(*_body->verbatim) : nullptr;
   if (!keepState) {
     dest._body->mark = 0;
     dest._body->flags = 0;

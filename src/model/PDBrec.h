@@ -42,7 +42,8 @@ public:
   enum : int {
     NAME_MODIFIED = 2,    // ambiguous amide name renamed and marked on input
     NEGATIVE_CHARGE = 4,  // negatively charged atom
-    POSITIVE_CHARGE = 8   // positively charged atom
+    POSITIVE_CHARGE = 8,  // positively charged atom
+    STANDARDIZED = 16     // hydrogen moved to its standard bond length and counted
   };
 
   // A new body: an empty UNKNOWN record, the unknown element (atomic number 0,
@@ -142,6 +143,14 @@ public:
   void flags(int f) { _body->flags = f; }
   bool hasFlag(int bits) const { return (_body->flags & bits) != 0; }
 
+  // The line exactly as read, for a line kept as text because it could not be
+  // read as its kind (an atom line with a damaged field); null for every other
+  // record.  The output writes it in place of the formatted record.
+  const std::string* verbatimText() const { return _body->verbatim.get(); }
+  void verbatimText(std::string text) {
+    _body->verbatim = std::make_unique<std::string>(std::move(text));
+  }
+
   // --- derived tests and names ------------------------------------------------
   // A water: the residue name, cut or padded to three characters, is HOH, DOD,
   // H2O, D2O, WAT, TIP, SOL or MTO, all in upper or all in lower case.
@@ -172,6 +181,7 @@ private:
     bool valid = false;
     int32_t flags = 0;
     int count = 1;
+    std::unique_ptr<std::string> verbatim;  // rarely set: see verbatimText()
 
     Body();
     explicit Body(const PDB& r) : record(r), element(unknownElement()) {}

@@ -112,6 +112,12 @@ ResBlk::ResBlk(PDBrecList& records, PDBrecList::iterator& pos) : _insertPtr(pos)
 
   while (pos != records.end()) {
     PDBrec& r = **pos;
+    if (r.verbatimText()) {
+      // An atom line that could not be read, kept as text: the residue goes on as
+      // if it were absent, and new hydrogens still follow the residue's atoms.
+      ++pos;
+      continue;
+    }
     if (isAtomRecord(r) && sameres(r, _firstRec)) {
       index(&r);
     } else if (!(isAtomAnnex(r) && sameres(r, _firstRec))) {

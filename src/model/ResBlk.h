@@ -50,8 +50,9 @@ public:
   // after it.  Records before the first ATOM or HETATM (TER, REMARK, a stray
   // ANISOU) are covered by the block but not indexed.  The block then takes the
   // following ATOM and HETATM records of the same residue (indexed) and SIGATM,
-  // ANISOU and SIGUIJ records of the same residue (not indexed); the first record
-  // of another kind or another residue ends it.  A block built from trailing
+  // ANISOU and SIGUIJ records of the same residue (not indexed), passing over
+  // atom lines kept as text (PDBrec::verbatimText); the first record of another
+  // kind or another residue ends it.  A block built from trailing
   // records without atoms has no atoms and a default, invalid first record.
   ResBlk(PDBrecList& records, PDBrecList::iterator& pos);
 

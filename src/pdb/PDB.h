@@ -42,6 +42,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "pdb/pdb_sprntf.h"
 #include "toolclasses/column_sscanf.h"
@@ -308,6 +309,9 @@ public:
   void type(RecordType t);
   // Clears the whole record (kind and every field) to zero.
   void initialize_everything();
+  // Makes this an UNKNOWN record holding the line as text (cut or padded to 80
+  // columns), as for a line that does not fit its kind's format.
+  void keepAsText(const char* line) { becomeUnknown(line); }
 
   // ATOM, HETATM, SIGATM, ANISOU or SIGUIJ: the kinds that use the `atom` member.
   bool isAtomLike() const { return isAtomLike(_type); }
@@ -378,6 +382,17 @@ private:
 // discarded, a warning naming the line number goes to standard error, and the stream
 // stays usable for the following lines.
 bool readPDBrecord(std::istream& in, PDB& rec);
+
+// An ATOM or HETATM line that cannot be read as an atom (see AtomLineCheck.h): the
+// line as read, without its line feed and a carriage return before it, NUL bytes
+// kept, and what could not be read.  `problem` is empty for any other line.
+struct UnreadableAtomLine {
+  std::string text;
+  std::string problem;
+};
+// As above; an ATOM or HETATM line that cannot be read as an atom becomes an
+// UNKNOWN record, and `unreadable` (when given) receives its text and problem.
+bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable);
 // The same as an extraction; the stream fails once the input is exhausted.
 std::istream& operator>>(std::istream& in, PDB& rec);
 // Number of lines read from this stream by the two readers above.

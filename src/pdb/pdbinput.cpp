@@ -2,6 +2,7 @@
 #include <iostream>
 #include <limits>
 
+#include "pdb/AtomLineCheck.h"
 #include "pdb/PDB.h"
 
 namespace {
@@ -17,13 +18,18 @@ int lineCountSlot() {
 
 long pdbLinesRead(std::istream& in) { return in.iword(lineCountSlot()); }
 
-bool readPDBrecord(std::istream& in, PDB& rec) {
+bool readPDBrecord(std::istream& in, PDB& rec) { return readPDBrecord(in, rec, nullptr); }
+
+bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable) {
   char line[PDB::MaxLineLength + 1];
   in.getline(line, sizeof line);
   const std::streamsize consumed = in.gcount();
   if (consumed <= 0) return false;
   const long lineNumber = ++in.iword(lineCountSlot());
 
+  // The characters of the line, NUL bytes included: the line feed is counted in
+  // what getline consumed unless the input ended or the line was too long.
+  std::size_t length = static_cast<std::size_t>(consumed);
   // getline fails when it fills the buffer before the line feed: the line is longer
   // than the record limit.  Keep what was read, drop the rest of this line only, and
   // go on with the next one.
@@ -33,8 +39,29 @@ bool readPDBrecord(std::istream& in, PDB& rec) {
     std::cerr << "WARNING: input line " << lineNumber << " is longer than "
               << PDB::MaxLineLength << " characters; only its first " << PDB::MaxLineLength
               << " characters are used" << std::endl;
+  } else if (!in.eof()) {
+    --length;
   }
+  if (length > 0 && line[length - 1] == '\r') --length;
+
   rec = PDB(line);
+  if (unreadable) unreadable->problem.clear();
+  // A line the reader refused has become UNKNOWN; its first columns tell its kind.
+  const PDB::RecordType kind = rec.type() == PDB::UNKNOWN ? PDB::getType(line) : rec.type();
+  if (kind == PDB::ATOM || kind == PDB::HETATM) {
+    // A line whose fields the reader accepted needs only the checks of what it
+    // cannot see; one it refused is looked at field by field to say why.
+    std::string problem = rec.type() == kind ? atomLineLayoutProblem(line, length)
+                                             : atomLineProblem(line, length);
+    if (problem.empty() && rec.type() != kind) problem = "a field that cannot be read";
+    if (!problem.empty()) {
+      rec.keepAsText(line);
+      if (unreadable) {
+        unreadable->text.assign(line, length);
+        unreadable->problem = std::move(problem);
+      }
+    }
+  }
   return true;
 }
 

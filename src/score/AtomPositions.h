@@ -135,7 +135,8 @@ public:
   // --- the orientation file (-FIX) ----------------------------------------------------
   // Applies the user's fixed and limited orientations (see ForcedOrientations.h)
   // to the finalized movers: appends one note per applied line and returns the
-  // number of groups fixed by F and R lines.  Problems go to the message stream.
+  // number of groups fixed by F and R lines, or -1 when the file cannot be opened.
+  // Problems go to the message stream.
   int forceOrientations(const std::string& fileName, std::vector<std::string>& notes);
 
   // --- orienting the movers --------------------------------------------------------

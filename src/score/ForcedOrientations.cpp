@@ -250,7 +250,7 @@ int AtomPositions::forceOrientations(const std::string& fileName,
   if (!std::filesystem::is_directory(fileName, ec)) in.open(fileName);
   if (!in.is_open()) {
     _os << "ERROR in Fix: can't open orientation file \"" << fileName << "\".\n";
-    return 0;
+    return -1;
   }
   // A line longer than MaxOrientationLineLength is reported and passed over; reading goes
   // on with the next line.

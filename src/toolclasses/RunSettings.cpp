@@ -55,6 +55,7 @@ bool RemoveHydrogens;
 bool UseSEGIDtoChainMap;
 
 std::string DBfilename;
+bool DBfilenameGiven = false;
 std::string OFile;
 
 namespace {
@@ -127,6 +128,7 @@ void resetRunSettings() {
   UseSEGIDtoChainMap = false;
 
   DBfilename = defaultDictionaryPath(NewHetDictName);
+  DBfilenameGiven = false;
   OFile.clear();
 }
 

@@ -55,6 +55,7 @@ extern bool RemoveHydrogens;
 extern bool UseSEGIDtoChainMap;
 
 extern std::string DBfilename;  // path of the het connection dictionary
+extern bool DBfilenameGiven;    // DBfilename was named with -DB (not a default)
 extern std::string OFile;       // path of the orientation-fixing file (-FIX)
 
 // File names of the two het dictionaries.

@@ -25,7 +25,8 @@ int occurrences(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST(CTabEndToEnd, MissingDictionaryGivesOneMessageAndTheRunCompletes) {
+// The run completes, but it did not use the dictionary it was asked to: status 1.
+TEST(CTabEndToEnd, MissingDictionaryGivesOneMessageAndTheRunCompletesWithStatus1) {
   const std::string dict = "/nonexistent-dir/no_het_dict.txt";
   const std::string out = testing::TempDir() + "ctab_e2e.out";
   const std::string err = testing::TempDir() + "ctab_e2e.err";
@@ -33,7 +34,7 @@ TEST(CTabEndToEnd, MissingDictionaryGivesOneMessageAndTheRunCompletes) {
                           HAPSEL_TEST_DATA + "/1ubq.pdb' >'" + out + "' 2>'" + err + "'";
   int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
   std::string errText = readFile(err);
   EXPECT_EQ(occurrences(errText, "ERROR CTab(" + dict + "): could not open\n"), 1) << errText;
   EXPECT_EQ(occurrences(errText, "ERROR CTab("), 1) << errText;

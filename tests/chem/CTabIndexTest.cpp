@@ -59,6 +59,8 @@ void expectIndexMatches(const std::string& path, const std::string& text) {
   const std::string err = testing::internal::GetCapturedStderr();
   std::string expectedErr;
   for (int i = 0; i < ref.scanErrors; ++i) expectedErr += "ERROR CTab(" + path + ", 7): scan error\n";
+  if (ref.headers.empty())
+    expectedErr += "WARNING CTab(" + path + "): the dictionary holds no residues\n";
   EXPECT_EQ(err, expectedErr);
   EXPECT_EQ(dict.numIndexed(), ref.headers.size());
   for (const auto& [name, where] : ref.headers) {

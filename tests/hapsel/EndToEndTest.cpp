@@ -100,7 +100,7 @@ std::string writeTemporary(const std::string& content) {
 
 const std::string twoJo4 = testDataFile("2jo4.pdb");
 
-TEST(ModelLoop, EveryModelInOrderWithCumulativeSummaries) {
+TEST(ModelLoop, EveryModelInOrderWithItsOwnCounts) {
   RunResult r = runHapsel({"-Quiet", "-NOADJust", twoJo4});
   ASSERT_FALSE(r.crashed);
   EXPECT_EQ(r.status, 0);
@@ -108,12 +108,11 @@ TEST(ModelLoop, EveryModelInOrderWithCumulativeSummaries) {
   ASSERT_EQ(counts.h.size(), 10u);
   auto all = passes(r.out, summaryPrefix);
   ASSERT_EQ(all.size(), 10u);
-  int found = 0;
   for (std::size_t k = 0; k < all.size(); ++k) {
     SCOPED_TRACE("pass " + std::to_string(k + 1));
     const auto& pass = all[k];
-    found += counts.h[k];
-    EXPECT_TRUE(startsWith(pass[0], summaryPrefix + std::to_string(found) + ", std="));
+    EXPECT_TRUE(startsWith(pass[0], summaryPrefix + std::to_string(counts.h[k]) + ", std="))
+        << pass[0];
     EXPECT_EQ(modelLines(pass), std::vector<std::string>{modelRecord(static_cast<int>(k) + 1)});
     EXPECT_EQ(countStarting(pass, "ENDMDL"), 1);
     EXPECT_EQ(countStarting(pass, "HEADER"), 1);  // records outside models in every pass
@@ -219,18 +218,23 @@ TEST(Trim, RemovesEveryHydrogenModelByModel) {
   const ModelCounts counts = hydrogensPerModel(twoJo4);
   auto all = passes(r.out, trimPrefix);
   ASSERT_EQ(all.size(), 10u);
-  int removed = 0, removedHet = 0;
   for (std::size_t k = 0; k < all.size(); ++k) {
-    removed += counts.h[k];
-    removedHet += counts.hetH[k];
-    EXPECT_EQ(all[k][0], trimPrefix + std::to_string(removed) + " hydrogens (" +
-                             std::to_string(removedHet) + " hets)");
+    EXPECT_EQ(all[k][0], trimPrefix + std::to_string(counts.h[k]) + " hydrogens (" +
+                             std::to_string(counts.hetH[k]) + " hets)");
     for (const std::string& l : all[k])
       EXPECT_FALSE(isHydrogenAtom(l)) << l;
   }
-  EXPECT_NE(r.err.find("Trimming: removed " + std::to_string(counts.h[0]) + " hydrogens (" +
-                       std::to_string(counts.hetH[0]) + " hets)\n"),
-            std::string::npos);
+  // The report of every pass counts that model's hydrogens only.
+  std::string reports;
+  for (std::size_t k = 0; k < counts.h.size(); ++k)
+    reports += "Trimming: removed " + std::to_string(counts.h[k]) + " hydrogens (" +
+               std::to_string(counts.hetH[k]) + " hets)\n";
+  std::string seen;
+  std::istringstream err(r.err);
+  for (std::string line; std::getline(err, line);)
+    if (startsWith(line, "Trimming: "))
+      seen += line + "\n";
+  EXPECT_EQ(seen, reports);
   EXPECT_EQ(r.err.find("Database of HETATM connections"), std::string::npos);
 }
 
@@ -323,14 +327,12 @@ TEST_P(TrimCorpus, WritesEveryOtherRecordUnchanged) {
   const TrimExpectation e = expectedTrim(path);
   auto all = passes(r.out, trimPrefix);
   ASSERT_EQ(all.size(), e.records.size());
-  int removed = 0, removedHet = 0;
   for (std::size_t k = 0; k < all.size(); ++k) {
     SCOPED_TRACE("pass " + std::to_string(k + 1));
-    removed += e.hydrogens[k];
-    removedHet += e.hetHydrogens[k];
+    // Each model's summary counts that model's own hydrogens.
     std::vector<std::string> got = all[k];
-    EXPECT_EQ(got.front(), trimPrefix + std::to_string(removed) + " hydrogens (" +
-                               std::to_string(removedHet) + " hets)");
+    EXPECT_EQ(got.front(), trimPrefix + std::to_string(e.hydrogens[k]) + " hydrogens (" +
+                               std::to_string(e.hetHydrogens[k]) + " hets)");
     got.erase(got.begin());
     EXPECT_TRUE(sameLines(got, e.records[k]));
   }

@@ -96,11 +96,13 @@ TEST(ForcedOrientationsEndToEnd, WithoutAdjustmentsTheNotesAreNotWritten) {
   EXPECT_NE(run.out.find(", adj=1\n"), std::string::npos);
 }
 
-TEST(ForcedOrientationsEndToEnd, UnreadableFileIsOneMessage) {
+// The run completes as without the file, but it did not do what it was asked: status 1.
+TEST(ForcedOrientationsEndToEnd, UnreadableFileIsOneMessageAndStatus1) {
   const RunResult run = runHapsel({"-FIX", "/nonexistent/fix.txt", testDataFile("1ubq.pdb")});
   EXPECT_THAT(run.err,
               HasSubstr("ERROR in Fix: can't open orientation file \"/nonexistent/fix.txt\".\n"));
-  EXPECT_THAT(run.out, HasSubstr("USER  MOD Single"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, runHapsel({"-Quiet", testDataFile("1ubq.pdb")}).out);
 }
 
 }  // namespace

@@ -361,14 +361,14 @@ TEST_F(HydrogenBuilderTest, StdBondLenPlacesFromEachMatchingHeavyAtom) {
   PDBrec* h = m.atom(20, " HG");
   std::list<PDBrec*> heavy = {m.atom(20, " OG", 'A'), m.atom(20, " OG", 'B')};
   stdBondLen(0.98f, *h, heavy, *ElementInfo::StdElemTbl().element("Hpol"));
-  // A blank hydrogen matches both oxygens: counted twice, placed from the last.
-  EXPECT_EQ(Tally._standardizedH, 2);
+  // A blank hydrogen matches both oxygens: placed from the last, counted once.
+  EXPECT_EQ(Tally._standardizedH, 1);
   EXPECT_NEAR(distance2(h->loc(), m.atom(20, " OG", 'B')->loc()), 0.98, 1e-6);
   EXPECT_EQ(h->elem().name(), "Hpol");
 
   h->valid(false);
   stdBondLen(1.0f, *h, heavy, h->elem());
-  EXPECT_EQ(Tally._standardizedH, 2);  // an invalid record is left alone
+  EXPECT_EQ(Tally._standardizedH, 1);  // an invalid record is left alone
 }
 
 }  // namespace

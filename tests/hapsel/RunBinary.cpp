@@ -4,17 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
-std::string temporaryFile(const std::string& content) {
-  char name[] = "/tmp/hapsel-test-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0)
-    return {};
+void writeAll(int fd, const std::string& content) {
   std::size_t done = 0;
   while (done < content.size()) {
     ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -22,6 +20,14 @@ std::string temporaryFile(const std::string& content) {
       break;
     done += static_cast<std::size_t>(n);
   }
+}
+
+std::string temporaryFile(const std::string& content) {
+  char name[] = "/tmp/hapsel-test-XXXXXX";
+  int fd = mkstemp(name);
+  if (fd < 0)
+    return {};
+  writeAll(fd, content);
   close(fd);
   return name;
 }
@@ -43,12 +49,18 @@ std::string makeTemporaryDirectory() {
   return made ? made : "";
 }
 
-RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText,
-                    const std::string& workDir) {
+namespace {
+
+RunResult runChild(const std::vector<std::string>& args, const RunStreams& streams,
+                   const std::string& workDir) {
   RunResult result;
-  const std::string inPath = temporaryFile(stdinText);
-  const std::string outPath = temporaryFile("");
+  const std::string inPath = temporaryFile(streams.stdinIsPipe ? "" : streams.stdinText);
+  const bool captureOut = streams.stdoutPath.empty();
+  const std::string outPath = captureOut ? temporaryFile("") : streams.stdoutPath;
   const std::string errPath = temporaryFile("");
+  int pipeFds[2] = {-1, -1};
+  if (streams.stdinIsPipe && pipe(pipeFds) != 0)
+    return result;
 
   std::vector<std::string> argvText;
   argvText.push_back(HAPSEL_BINARY);
@@ -60,7 +72,9 @@ RunResult runHapsel(const std::vector<std::string>& args, const std::string& std
 
   pid_t pid = fork();
   if (pid == 0) {
-    int in = open(inPath.c_str(), O_RDONLY);
+    int in = streams.stdinIsPipe ? pipeFds[0] : open(inPath.c_str(), O_RDONLY);
+    if (streams.stdinIsPipe)
+      close(pipeFds[1]);
     int out = open(outPath.c_str(), O_WRONLY | O_TRUNC);
     int err = open(errPath.c_str(), O_WRONLY | O_TRUNC);
     dup2(in, 0);
@@ -71,16 +85,44 @@ RunResult runHapsel(const std::vector<std::string>& args, const std::string& std
     execv(HAPSEL_BINARY, argv.data());
     _exit(127);
   }
+  std::thread feeder;
+  if (streams.stdinIsPipe) {
+    close(pipeFds[0]);
+    // A child that stops reading early closes the pipe: the write then fails
+    // instead of ending this process.
+    std::signal(SIGPIPE, SIG_IGN);
+    feeder = std::thread([fd = pipeFds[1], &streams] {
+      writeAll(fd, streams.stdinText);
+      close(fd);
+    });
+  }
   int wstatus = 0;
   if (pid > 0 && waitpid(pid, &wstatus, 0) == pid) {
     if (WIFEXITED(wstatus))
       result.status = WEXITSTATUS(wstatus);
     result.crashed = WIFSIGNALED(wstatus);
   }
-  result.out = readWholeFile(outPath);
+  if (feeder.joinable())
+    feeder.join();
+  if (captureOut) {
+    result.out = readWholeFile(outPath);
+    unlink(outPath.c_str());
+  }
   result.err = readWholeFile(errPath);
   unlink(inPath.c_str());
-  unlink(outPath.c_str());
   unlink(errPath.c_str());
   return result;
+}
+
+}  // namespace
+
+RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText,
+                    const std::string& workDir) {
+  RunStreams streams;
+  streams.stdinText = stdinText;
+  return runChild(args, streams, workDir);
+}
+
+RunResult runHapsel(const std::vector<std::string>& args, const RunStreams& streams) {
+  return runChild(args, streams, "");
 }

@@ -17,6 +17,15 @@ struct RunResult {
 RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText = "",
                     const std::string& workDir = "");
 
+// How a run's standard streams are connected, for the tests that need more than
+// a file on standard input and a captured standard output.
+struct RunStreams {
+  std::string stdinText;
+  bool stdinIsPipe = false;  // feed stdinText through a pipe, which cannot seek
+  std::string stdoutPath;    // write standard output there (e.g. /dev/full); result.out stays empty
+};
+RunResult runHapsel(const std::vector<std::string>& args, const RunStreams& streams);
+
 // The full path of a bundled test structure.
 std::string testDataFile(const char* name);
 

@@ -16,9 +16,13 @@
 
 namespace {
 
+// A het dictionary of one residue that no test structure holds: no warning about a
+// missing or empty dictionary, and no hydrogens on het groups.
+std::string oneResidueDictionary() { return std::string(HAPSEL_TEST_DATA) + "/dict/one_residue.txt"; }
+
 void freshRun() {
   resetRunSettings();
-  DBfilename = "/dev/null";  // an empty het dictionary: no warning about a missing file
+  DBfilename = oneResidueDictionary();
   Tally = TallyCounts{};
   ModelPass = ModelSelection{};
   ReturnCodeGlobal = 0;

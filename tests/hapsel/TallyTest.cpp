@@ -31,4 +31,20 @@ TEST(Tally, NotesCountAllAndHetRecords) {
   Tally = TallyCounts{};
 }
 
+// Two plans naming one hydrogen, or two records of its heavy atom, move it twice:
+// it is still one standardized hydrogen.
+TEST(Tally, StandardizedHydrogenCountsOnce) {
+  Tally = TallyCounts{};
+  PDBrec het{PDB(hetH)}, atom{PDB(atomH)};
+  noteStdInTally(het);
+  noteStdInTally(het);
+  PDBrec sameBody = atom;
+  noteStdInTally(atom);
+  noteStdInTally(sameBody);
+  EXPECT_EQ(Tally._standardizedH, 2);
+  EXPECT_EQ(Tally._standardizedHetH, 1);
+  EXPECT_TRUE(het.hasFlag(PDBrec::STANDARDIZED));
+  Tally = TallyCounts{};
+}
+
 }  // namespace

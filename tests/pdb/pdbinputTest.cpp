@@ -135,7 +135,8 @@ TEST_F(StreamReading, CrLfLineEndsReadLikeLineFeeds) {
   std::vector<std::string> fromCrLf = readAll(b);
   EXPECT_EQ(fromLf, fromCrLf);
   ASSERT_EQ(fromCrLf.size(), 7u);
-  EXPECT_EQ(fromCrLf[3], "ATOM      2  CA  MET A   1      26.266  25.413   0.000  1.00  0.00");
+  // An atom line cut before its z coordinate is kept as the text it was.
+  EXPECT_EQ(fromCrLf[3], "ATOM      2  CA  MET A   1      26.266  25.413");
 }
 
 TEST_F(StreamReading, BinaryGarbageNeverStopsTheReading) {

@@ -136,8 +136,8 @@ public:
 
 TEST(ForceOrientations, AnUnreadableFileIsReportedAndChangesNothing) {
   FixModel m;
-  EXPECT_EQ(m.index.forceOrientations("/nonexistent/fix.txt", m.notes), 0);
-  EXPECT_EQ(m.index.forceOrientations(::testing::TempDir(), m.notes), 0);
+  EXPECT_EQ(m.index.forceOrientations("/nonexistent/fix.txt", m.notes), -1);
+  EXPECT_EQ(m.index.forceOrientations(::testing::TempDir(), m.notes), -1);
   EXPECT_EQ(m.messages.str(),
             "ERROR in Fix: can't open orientation file \"/nonexistent/fix.txt\".\n"
             "ERROR in Fix: can't open orientation file \"" + ::testing::TempDir() + "\".\n");
