@@ -21,8 +21,10 @@
 namespace {
 
 // Seconds one input may run before the run stops (libFuzzer's -timeout), unless the
-// command line sets another limit.
-constexpr const char* TimeoutFlag = "-timeout=5";
+// command line sets another limit.  The instrumented pass runs about fifteen times
+// slower than a release build, so this is well under a second of a real run; every
+// bundled entry takes less.
+constexpr const char* TimeoutFlag = "-timeout=10";
 
 // Swallows the output and the warnings, so the fuzzer spends its time in the pass.
 class NullBuffer : public std::streambuf {

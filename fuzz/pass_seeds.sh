@@ -3,6 +3,8 @@
 # PDB entry, and small inputs of each kind of damaged or hostile structure that
 # has made a run hang, invent data or lose it.  Each input is written twice, once
 # with the first byte 0 (the default run) and once with 1 (-FLIP).
+# The crowded inputs hold 40 copies by default, so that every seed runs well within
+# the fuzzer's time limit; HG_COPIES and SERINES set other counts for a long run.
 # Usage: fuzz/pass_seeds.sh DIR
 set -euo pipefail
 dir=${1:?usage: fuzz/pass_seeds.sh DIR}
@@ -58,9 +60,9 @@ awk 'NR == 1, /^ATOM/ { if (/^ATOM/) $0 = substr($0, 1, 30) "    1e20" substr($0
 
 # Many atoms at one point: copies of a serine HG, serines at one position, and a
 # structure shrunk to a fifth of its size.
-{ serine 1; for i in $(seq 1 40); do atom $((6 + i)) " HG" SER 1 29.8 16.0 6.9; done; } |
+{ serine 1; for i in $(seq 1 "${HG_COPIES:-40}"); do atom $((6 + i)) " HG" SER 1 29.8 16.0 6.9; done; } |
   seed crowded_hydroxyl_hydrogens
-for i in $(seq 1 40); do serine "$i"; done | seed crowded_serines
+for i in $(seq 1 "${SERINES:-40}"); do serine "$i"; done | seed crowded_serines
 scaled 0.2 "$data/1ubq.pdb" | seed ubq_shrunk
 
 # A file concatenated with itself: every atom twice.
