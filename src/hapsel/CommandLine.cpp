@@ -76,7 +76,7 @@ public:
   }
 
   // The whole number written right after the matched letters, 0 when none is.
-  // Anything else than a whole number in the option's range ends the run.
+  // Anything but a whole number in the option's range ends the run.
   int integerValue() const {
     if (valueText()[0] == '\0')
       return 0;
@@ -92,7 +92,7 @@ public:
   }
 
   // The real number written right after the matched letters, or the current value
-  // when none is.  Anything else than a number in the option's range ends the run.
+  // when none is.  Anything but a number in the option's range ends the run.
   float realValue(float current) const { return realInRange(numberValue(current)); }
 
   // The number written, or the current value when none is; only its form is
