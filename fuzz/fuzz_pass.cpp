@@ -22,8 +22,8 @@ namespace {
 
 // Seconds one input may run before the run stops (libFuzzer's -timeout), unless the
 // command line sets another limit.  The instrumented pass runs about fifteen times
-// slower than a release build, so this is well under a second of a real run; every
-// bundled entry takes less.
+// slower than a release build, so this is under a second of a real run; the first
+// 200 kB of a bundled entry (what the smoke run reads) take about 2 seconds.
 constexpr const char* TimeoutFlag = "-timeout=10";
 
 // Swallows the output and the warnings, so the fuzzer spends its time in the pass.
