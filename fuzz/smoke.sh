@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Short fuzzing run of the record codec: seeds from the lines of the bundled PDB
-# entries, a minute of fuzzing, non-zero exit status on any crash, hang or leak.
-# Usage: fuzz/smoke.sh BUILD_DIR [SECONDS]
+# Short fuzzing runs, non-zero exit status on any crash, hang or leak:
+#  - the record codec, seeded with lines of the bundled PDB entries;
+#  - the whole pass, seeded with the bundled entries and the damaged and hostile
+#    inputs of fuzz/pass_seeds.sh (an input running past the time limit fails).
+# Usage: fuzz/smoke.sh BUILD_DIR [SECONDS]   (SECONDS of fuzzing each, default 60)
 set -euo pipefail
 build_dir=${1:?usage: fuzz/smoke.sh BUILD_DIR [SECONDS]}
 seconds=${2:-60}
 here="$(cd "$(dirname "$0")" && pwd)"
-fuzzer="$(cd "$build_dir" && pwd)/fuzz/fuzz_pdb_line"
-if [ ! -x "$fuzzer" ]; then
-  echo "fuzz/smoke.sh: $fuzzer not found (build the fuzz_pdb_line target first)" >&2
-  exit 2
-fi
+fuzzers="$(cd "$build_dir" && pwd)/fuzz"
+for target in fuzz_pdb_line fuzz_pass; do
+  if [ ! -x "$fuzzers/$target" ]; then
+    echo "fuzz/smoke.sh: $fuzzers/$target not found (build the $target target first)" >&2
+    exit 2
+  fi
+done
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-corpus="$work/corpus"
-mkdir -p "$corpus"
 
+# ---- The record codec ----
+corpus="$work/lines"
+mkdir -p "$corpus"
 # A few lines of every record kind of every entry.  The first byte of an input picks
 # the USER layout versions, so each line is seeded with a blank in front.
 n=0
@@ -33,7 +38,15 @@ printf ' USER  PDBRUN  5\nUSER  GFX LABEL     1.000     2.000     3.000 "label"\
 printf '\005USER  CNAME orange 1.000 0.500 0.000' > "$corpus/cname5"
 printf ' USER  GFX BEGIN TRIANGLE-STRIP\nUSER  MARK   12 CA\n' > "$corpus/user6"
 
-echo "fuzz/smoke.sh: $n seed lines, ${seconds}s of fuzzing"
-cd "$work"
-"$fuzzer" -max_total_time="$seconds" -max_len=1000 -timeout=10 -rss_limit_mb=2048 \
-  -print_final_stats=1 "$corpus"
+echo "fuzz/smoke.sh: record codec, $n seed lines, ${seconds}s of fuzzing"
+(cd "$work" && "$fuzzers/fuzz_pdb_line" -max_total_time="$seconds" -max_len=1000 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
+
+# ---- The whole pass ----
+corpus="$work/structures"
+bash "$here/pass_seeds.sh" "$corpus"
+# Entries above the length limit are fuzzed from their first 200 kB, so that every
+# input stays within the time limit and the smoke run mutates more than it reads.
+echo "fuzz/smoke.sh: whole pass, $(ls "$corpus" | wc -l) seed inputs, ${seconds}s of fuzzing"
+(cd "$work" && "$fuzzers/fuzz_pass" -max_total_time="$seconds" -max_len=200000 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 "$corpus")

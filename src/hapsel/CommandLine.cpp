@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "hapsel/Version.h"
@@ -14,13 +18,45 @@
 
 namespace {
 
-// Number values are read from at most this many characters after the keyword.
+// Number values are read from at most this many characters after the keyword
+// when the text is no longer; a longer complete number is read whole.
 constexpr int MaxValueChars = 10;
 
 [[noreturn]] void fatalOptionError(const char* message) {
   std::cerr << message << std::endl;
   std::exit(1);
 }
+
+// The values a numeric option accepts, both ends included.
+struct ValueRange {
+  double low;
+  double high;
+};
+
+// The range of a numeric option that names none: whatever its setting can hold.
+constexpr ValueRange IntegerLimits{std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
+constexpr ValueRange FloatLimits{-std::numeric_limits<float>::max(),
+                                 std::numeric_limits<float>::max()};
+
+class OptionScan;
+
+// A bound as a user writes it: whole numbers in full (2436111, not 2.43611e+06).
+std::string boundText(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    return std::to_string(static_cast<long long>(v));
+  std::ostringstream os;
+  os << v;
+  return os.str();
+}
+
+struct OptionRow {
+  const char* keyword;  // minimum part in capitals, as the help shows it
+  int minLength;
+  void (*apply)(OptionScan&);
+  // The values a numeric option accepts; none for options without a value.
+  std::optional<ValueRange> range = std::nullopt;
+};
 
 // The argument scan as seen by one option: the option text without its dash, the
 // number of keyword letters it matched, and access to the following argument for
@@ -33,15 +69,55 @@ public:
   const char* current() const { return argv_[index_]; }
   void advance() { ++index_; }
 
-  void select(const char* text, int matched) {
+  void select(const OptionRow& row, const char* text, int matched) {
+    row_ = &row;
     text_ = text;
     matched_ = matched;
   }
-  // The number written right after the matched letters.
-  int integerValue() const { return parseInteger(text_, matched_, MaxValueChars); }
-  float realValue(float current) const {
-    return static_cast<float>(parseReal(text_, matched_, MaxValueChars, current));
+
+  // The whole number written right after the matched letters, 0 when none is.
+  // Anything but a whole number in the option's range ends the run.
+  int integerValue() const {
+    if (valueText()[0] == '\0')
+      return 0;
+    if (!isIntegerText(valueText()))
+      rejectValue(IntegerLimits, "a whole number");
+    const ValueRange r = rangeOr(IntegerLimits);
+    // Read as a real first, so that a number too long for an int is caught
+    // before it is converted.
+    const double v = parseReal(text_, matched_, valueLength(), 0.0);
+    if (!(v >= r.low && v <= r.high))
+      rejectValue(IntegerLimits, "a whole number");
+    return parseInteger(text_, matched_, valueLength());
   }
+
+  // The real number written right after the matched letters, or the current value
+  // when none is.  Anything but a number in the option's range ends the run.
+  float realValue(float current) const { return realInRange(numberValue(current)); }
+
+  // The number written, or the current value when none is; only its form is
+  // checked (a complete number), so a caller may test a limit of its own first.
+  double numberValue(double current) const {
+    if (valueText()[0] == '\0')
+      return current;
+    if (!isRealText(valueText()))
+      rejectValue(FloatLimits, "a number");
+    return parseReal(text_, matched_, valueLength(), current);
+  }
+  // The number as the setting's float, once it lies in the option's range (an
+  // infinite value does not).
+  float realInRange(double v) const {
+    const ValueRange r = rangeOr(FloatLimits);
+    if (!(v >= FloatLimits.low && v <= FloatLimits.high))
+      rejectValue(FloatLimits, "a number");
+    // Compared as the float the setting holds, so that a bound written in the
+    // option (1.4) is accepted however its digits round in double precision.
+    const float f = static_cast<float>(v);
+    if (!(f >= static_cast<float>(r.low) && f <= static_cast<float>(r.high)))
+      rejectValue(FloatLimits, "a number");
+    return f;
+  }
+
   // Consumes and returns the next argument whatever it looks like, or null.
   const char* takeNextArgument() {
     if (index_ + 1 >= argc_)
@@ -50,9 +126,26 @@ public:
   }
 
 private:
+  const char* valueText() const { return text_ + matched_; }
+  int valueLength() const {
+    const int n = static_cast<int>(std::strlen(valueText()));
+    return n > MaxValueChars ? n : MaxValueChars;
+  }
+  ValueRange rangeOr(ValueRange limits) const { return row_->range.value_or(limits); }
+
+  // One line naming the argument, its value, the option and its range; status 1.
+  [[noreturn]] void rejectValue(ValueRange limits, const char* kind) const {
+    const ValueRange r = rangeOr(limits);
+    std::cerr << "hapsel: invalid value \"" << valueText() << "\" in \"-" << text_
+              << "\": -" << row_->keyword << " takes " << kind << " from " << boundText(r.low)
+              << " to " << boundText(r.high) << std::endl;
+    std::exit(1);
+  }
+
   int argc_;
   char** argv_;
   int index_ = 1;
+  const OptionRow* row_ = nullptr;
   const char* text_ = "";
   int matched_ = 0;
 };
@@ -80,20 +173,26 @@ void useOldNames() {
 }
 
 void buildWithPenalty(OptionScan& s) {
-  PenaltyMagnitude = s.realValue(PenaltyMagnitude);
-  if (PenaltyMagnitude < 0) {
+  const double penalty = s.numberValue(PenaltyMagnitude);
+  if (penalty < 0) {
     std::cerr << "!!ERROR!!" << std::endl
               << "Penalty Magnitude for -NOBUILD must be > 0" << std::endl
               << std::endl;
     hapselHelp(false);
   }
+  PenaltyMagnitude = s.realInRange(penalty);
   flipFamily();
 }
 
+// The widest tolerance of chain-break detection, in angstrom.
+constexpr float MaxHalfGapWidth = 1.4f;
+
 void halfGapWidth(OptionScan& s) {
-  GapWidth = s.realValue(GapWidth);
-  if (GapWidth > 1.4f)
+  const double width = s.numberValue(GapWidth);
+  // Short-circuited so that only a value near the limit is converted to float.
+  if (width > 2 * MaxHalfGapWidth || static_cast<float>(width) > MaxHalfGapWidth)
     fatalOptionError("Max allowed HalfGapWidth is 1.4");
+  GapWidth = s.realInRange(width);
 }
 
 void segmentMap(OptionScan& s) {
@@ -131,11 +230,19 @@ void dictionaryFile(OptionScan& s) {
   std::exit(1);
 }
 
-struct OptionRow {
-  const char* keyword;  // minimum part in capitals, as the help shows it
-  int minLength;
-  void (*apply)(OptionScan&);
-};
+// The ranges of the numeric options: each covers every value a real run uses, and
+// keeps the run's work bounded and its numbers inside the types that hold them.
+constexpr ValueRange PenaltyRange{0, 100000};      // -NOFLIP stands for 9999
+constexpr ValueRange ResidueNumberRange{-999, 2436111};  // every number a PDB file holds
+constexpr ValueRange ModelNumberRange{0, 99999};   // the MODEL serial columns
+constexpr ValueRange DotDensityRange{0.1, 100};    // dots per square angstrom
+constexpr ValueRange ProbeRadiusRange{0, 3};       // angstrom; a water is 1.4
+constexpr ValueRange BondCountRange{0, 10};
+constexpr ValueRange OccupancyRange{0, 1};
+constexpr ValueRange BFactorRange{0, 10000};       // above the largest B the columns hold
+constexpr ValueRange GapRange{0, 3};               // overlaps and allowances, angstrom
+constexpr ValueRange HalfGapWidthRange{0, MaxHalfGapWidth};
+constexpr ValueRange SearchSecondsRange{0, 1000000};
 
 // The options in matching order: the first keyword that matches wins, so an
 // abbreviation shared by two keywords goes to the earlier one (-CH is -Changes).
@@ -144,7 +251,7 @@ const OptionRow optionTable[] = {
     {"FLIP", 4, [](OptionScan&) { flipFamily(); }},
     {"NOFLIP", 6, [](OptionScan&) { PenaltyMagnitude = 9999; flipFamily(); }},
     {"BUILD", 5, [](OptionScan&) { flipFamily(); }},
-    {"NOBUILD", 7, buildWithPenalty},
+    {"NOBUILD", 7, buildWithPenalty, PenaltyRange},
     {"Version", 1, [](OptionScan&) { showVersion(); }},
     {"Changes", 1, [](OptionScan&) { hapselChanges(); }},
     {"Quiet", 1, [](OptionScan&) { Verbose = false; }},
@@ -170,38 +277,47 @@ const OptionRow optionTable[] = {
     // Every argument this accepts is already taken by FLIP above.
     {"FLIPs", 4, [](OptionScan&) { DemandFlipAllHNQs = true; }},
     {"SEGIDmap", 5, segmentMap},
-    {"Nterm", 1, [](OptionScan& s) { MinNTermResNo = s.integerValue(); }},
+    {"Nterm", 1, [](OptionScan& s) { MinNTermResNo = s.integerValue(); }, ResidueNumberRange},
     {"Model", 1,
      [](OptionScan& s) {
        ModelToProcess = s.integerValue();
        ModelSpecified = 1;
-     }},
+     },
+     ModelNumberRange},
     {"ONLTA", 5, [](OptionScan&) { DoOnlyAltA = true; }},
     // The help spells this option -ONLYA; both spellings are accepted.
     {"ONLYA", 5, [](OptionScan&) { DoOnlyAltA = true; }},
     {"ALLALT", 6, [](OptionScan&) { DoOnlyAltA = false; }},
     {"CHARGEs", 6, [](OptionScan&) { ShowCharges = true; }},
     {"NOHETh", 5, [](OptionScan&) { ProcessConnHydOnHets = false; }},
-    {"DENSity", 4, [](OptionScan& s) { VdwDotDensity = s.realValue(VdwDotDensity); }},
-    {"PENalty", 3, [](OptionScan& s) { PenaltyMagnitude = s.realValue(PenaltyMagnitude); }},
-    {"RADius", 3, [](OptionScan& s) { ProbeRadius = s.realValue(ProbeRadius); }},
-    {"NBonds", 2, [](OptionScan& s) { NBondCutoff = s.integerValue(); }},
-    {"OCCcutoff", 3, [](OptionScan& s) { OccupancyCutoff = s.realValue(OccupancyCutoff); }},
+    {"DENSity", 4, [](OptionScan& s) { VdwDotDensity = s.realValue(VdwDotDensity); },
+     DotDensityRange},
+    {"PENalty", 3, [](OptionScan& s) { PenaltyMagnitude = s.realValue(PenaltyMagnitude); },
+     PenaltyRange},
+    {"RADius", 3, [](OptionScan& s) { ProbeRadius = s.realValue(ProbeRadius); },
+     ProbeRadiusRange},
+    {"NBonds", 2, [](OptionScan& s) { NBondCutoff = s.integerValue(); }, BondCountRange},
+    {"OCCcutoff", 3, [](OptionScan& s) { OccupancyCutoff = s.realValue(OccupancyCutoff); },
+     OccupancyRange},
     {"H2OBcutoff", 4,
-     [](OptionScan& s) { WaterBcutoff = static_cast<float>(s.integerValue()); }},
-    {"H2OOCCcutoff", 6, [](OptionScan& s) { WaterOCCcutoff = s.realValue(WaterOCCcutoff); }},
-    {"HBREGcutoff", 5, [](OptionScan& s) { MinRegHBgap = s.realValue(MinRegHBgap); }},
+     [](OptionScan& s) { WaterBcutoff = static_cast<float>(s.integerValue()); }, BFactorRange},
+    {"H2OOCCcutoff", 6, [](OptionScan& s) { WaterOCCcutoff = s.realValue(WaterOCCcutoff); },
+     OccupancyRange},
+    {"HBREGcutoff", 5, [](OptionScan& s) { MinRegHBgap = s.realValue(MinRegHBgap); }, GapRange},
     {"HBCHargedcutoff", 4,
-     [](OptionScan& s) { MinChargedHBgap = s.realValue(MinChargedHBgap); }},
-    {"BADBumpcutoff", 4, [](OptionScan& s) { BadBumpGapCut = s.realValue(BadBumpGapCut); }},
+     [](OptionScan& s) { MinChargedHBgap = s.realValue(MinChargedHBgap); }, GapRange},
+    {"BADBumpcutoff", 4, [](OptionScan& s) { BadBumpGapCut = s.realValue(BadBumpGapCut); },
+     GapRange},
     {"NONMETALBump", 9,
-     [](OptionScan& s) { NonMetalBumpBias = s.realValue(NonMetalBumpBias); }},
-    {"METALBump", 6, [](OptionScan& s) { MetalBumpBias = s.realValue(MetalBumpBias); }},
-    {"GAPERROR", 8, halfGapWidth},
+     [](OptionScan& s) { NonMetalBumpBias = s.realValue(NonMetalBumpBias); }, GapRange},
+    {"METALBump", 6, [](OptionScan& s) { MetalBumpBias = s.realValue(MetalBumpBias); },
+     GapRange},
+    {"GAPERROR", 8, halfGapWidth, HalfGapWidthRange},
     {"REFerence", 3, [](OptionScan&) { showReference(); }},
     {"FIX", 3, orientationFile},
     {"DB", 2, dictionaryFile},
-    {"LIMITsearch", 5, [](OptionScan& s) { ExhaustiveLimit = s.integerValue(); }},
+    {"LIMITsearch", 5, [](OptionScan& s) { ExhaustiveLimit = s.integerValue(); },
+     SearchSecondsRange},
     {"Help", 1, [](OptionScan&) { hapselHelp(true); }},
 };
 
@@ -210,7 +326,7 @@ void applyOption(OptionScan& scan, const char* argument) {
   for (const OptionRow& row : optionTable) {
     int matched = compArgStr(text, row.keyword, row.minLength);
     if (matched > 0) {
-      scan.select(text, matched);
+      scan.select(row, text, matched);
       row.apply(scan);
       return;
     }

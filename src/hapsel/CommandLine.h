@@ -4,7 +4,11 @@
 // Options are matched case-insensitively against a fixed table, in table order; a
 // keyword may be abbreviated down to its minimum length, and an option that takes a
 // number reads it right after the matched letters (-PEN2, -PENalty2, -PENal.5).
-// Every option sets one or more of the process-wide run settings.
+// That number must be complete (-DENSity1,5 and -DENSitynan are not) and inside
+// the option's range (-RADius0 to -RADius3, ...); anything else is reported on one
+// line naming the argument, the value, the option and the range, and ends the
+// process with status 1.  Every option sets one or more of the process-wide run
+// settings.
 #ifndef HAPSEL_HAPSEL_COMMANDLINE_H
 #define HAPSEL_HAPSEL_COMMANDLINE_H
 

@@ -15,6 +15,7 @@
 #include "hapsel/PassStages.h"
 #include "hapsel/Tally.h"
 #include "hapsel/Version.h"
+#include "model/DuplicateAtoms.h"
 #include "model/PDBrec.h"
 #include "pdb/PDB.h"
 #include "toolclasses/RunSettings.h"
@@ -392,6 +393,7 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
     ReturnCodeGlobal = 1;
     return;
   }
+  warnDuplicateAtoms(records, std::cerr);
 
   if (RemoveHydrogens) {
     dropHydrogens(records);

@@ -78,7 +78,8 @@ CliqueList AtomPositions::findCliques() const {
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
-  for (const auto& [cell, p] : bumpers) {
+  for (const auto& entry : bumpers) {
+    BumperPoint* const p = entry.second;
     forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, bumpers,
                     [&](BumperPoint* q) {
                       const int pm = p->moverId(), qm = q->moverId();

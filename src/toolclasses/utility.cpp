@@ -126,6 +126,37 @@ double parseReal(const char* s, int start, int maxChars, double defaultValue) {
   return mantissa * scale * power;
 }
 
+namespace {
+
+// Skips an optional sign and the digits that follow; returns how many digits.
+int skipSignedDigits(const char*& s) {
+  if (*s == '+' || *s == '-') ++s;
+  int digits = 0;
+  for (; isDigit(*s); ++s) ++digits;
+  return digits;
+}
+
+}  // namespace
+
+bool isIntegerText(const char* s) {
+  if (s == nullptr) return false;
+  return skipSignedDigits(s) > 0 && *s == '\0';
+}
+
+bool isRealText(const char* s) {
+  if (s == nullptr) return false;
+  int digits = skipSignedDigits(s);
+  if (*s == '.') {
+    for (++s; isDigit(*s); ++s) ++digits;
+  }
+  if (digits == 0) return false;
+  if (*s == 'e' || *s == 'E') {
+    ++s;
+    if (skipSignedDigits(s) == 0) return false;
+  }
+  return *s == '\0';
+}
+
 double clampAngle(double angle, int base) {
   if (!std::isfinite(angle)) return angle;
   if (std::fabs(angle) > LargeAngle) angle = std::fmod(angle, 360.0);

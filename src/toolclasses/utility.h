@@ -24,6 +24,13 @@ int parseInteger(const char* s, int start, int maxChars);
 // Returns defaultValue when no digit is read, 0 for a null text or negative start.
 double parseReal(const char* s, int start, int maxChars, double defaultValue);
 
+// Whether the whole text is one decimal integer (an optional sign, then digits),
+// or one real number (an optional sign, digits with at most one '.' and at least
+// one digit, then optionally e or E, an optional sign and digits), with nothing
+// before or after it: no blanks, no second number, no "nan" or "inf".
+bool isIntegerText(const char* s);
+bool isRealText(const char* s);
+
 // Folds an angle in degrees into [0, 360) for base 0, or into (base, base + 360]
 // for any other base (base -180 gives (-180, 180]).
 double clampAngle(double angle, int base);

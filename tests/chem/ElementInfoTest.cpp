@@ -210,7 +210,8 @@ TEST(ElementInfo, CopiesShareOneRepresentation) {
     ElementInfo c;
     c = b;
     EXPECT_EQ(a.shareCount(), 3);
-    c = c;  // self-assignment keeps the representation alive
+    const ElementInfo& same = c;
+    c = same;  // self-assignment keeps the representation alive
     EXPECT_EQ(a.shareCount(), 3);
     EXPECT_EQ(c.fullName(), "oxygen");
   }

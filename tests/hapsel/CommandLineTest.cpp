@@ -152,15 +152,15 @@ const OptionCase optionCases[] = {
      [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 2.0f); }, ""},
     {"-PENal.5", {"-PENal.5", "in.pdb"}, "in.pdb",
      [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 0.5f); }, ""},
-    {"negative value after the full keyword", {"-PENalty-2", "in.pdb"}, "in.pdb",
-     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, -2.0f); }, ""},
-    {"negative value after an abbreviation", {"-PEN-2", "in.pdb"}, "in.pdb",
-     [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 1.0f); }, "unrecognized flag, \"-PEN-2\", ignored.\n"},
+    {"negative value after the full keyword", {"-Nterm-5", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(MinNTermResNo, -5); }, ""},
+    {"negative value after an abbreviation", {"-N-5", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(MinNTermResNo, 1); }, "unrecognized flag, \"-N-5\", ignored.\n"},
     {"-RADius", {"-RAD1.4", "in.pdb"}, "in.pdb", [] { EXPECT_FLOAT_EQ(ProbeRadius, 1.4f); }, ""},
     {"-NBonds", {"-NB4", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(NBondCutoff, 4); }, ""},
     {"-OCCcutoff", {"-OCC0.2", "in.pdb"}, "in.pdb",
      [] { EXPECT_FLOAT_EQ(OccupancyCutoff, 0.2f); }, ""},
-    {"-H2OBcutoff reads an integer", {"-H2OB30.7", "in.pdb"}, "in.pdb",
+    {"-H2OBcutoff reads an integer", {"-H2OB30", "in.pdb"}, "in.pdb",
      [] { EXPECT_FLOAT_EQ(WaterBcutoff, 30.0f); }, ""},
     {"-H2OOCCcutoff", {"-H2OOCC0.5", "in.pdb"}, "in.pdb",
      [] { EXPECT_FLOAT_EQ(WaterOCCcutoff, 0.5f); }, ""},
@@ -202,6 +202,59 @@ const OptionCase optionCases[] = {
     {"-STRING with a lone dash", {"-STRING", "-"}, nullptr, [] { EXPECT_TRUE(StringInput); }, ""},
     {"repeated option: last wins", {"-PEN2", "-PEN3", "in.pdb"}, "in.pdb",
      [] { EXPECT_FLOAT_EQ(PenaltyMagnitude, 3.0f); }, ""},
+    // Both ends of every range are accepted.
+    {"range ends of the reals",
+     {"-NOBUILD0", "-PENalty100000", "-DENSity0.1", "-RADius3", "-OCC1", "-H2OOCC0",
+      "-HBREG3", "-HBCH0", "-BADB3", "-NONMETALB0", "-METALB3", "in.pdb"},
+     "in.pdb",
+     [] {
+       EXPECT_FLOAT_EQ(PenaltyMagnitude, 100000.0f);
+       EXPECT_FLOAT_EQ(VdwDotDensity, 0.1f);
+       EXPECT_FLOAT_EQ(ProbeRadius, 3.0f);
+       EXPECT_FLOAT_EQ(OccupancyCutoff, 1.0f);
+       EXPECT_FLOAT_EQ(WaterOCCcutoff, 0.0f);
+       EXPECT_FLOAT_EQ(MinRegHBgap, 3.0f);
+       EXPECT_FLOAT_EQ(MinChargedHBgap, 0.0f);
+       EXPECT_FLOAT_EQ(BadBumpGapCut, 3.0f);
+       EXPECT_FLOAT_EQ(NonMetalBumpBias, 0.0f);
+       EXPECT_FLOAT_EQ(MetalBumpBias, 3.0f);
+     },
+     ""},
+    {"range ends of the whole numbers",
+     {"-Nterm-999", "-M99999", "-NB10", "-H2OB10000", "-LIMIT1000000", "in.pdb"}, "in.pdb",
+     [] {
+       EXPECT_EQ(MinNTermResNo, -999);
+       EXPECT_EQ(ModelToProcess, 99999);
+       EXPECT_EQ(NBondCutoff, 10);
+       EXPECT_FLOAT_EQ(WaterBcutoff, 10000.0f);
+       EXPECT_EQ(ExhaustiveLimit, 1000000);
+     },
+     ""},
+    {"other range ends", {"-N2436111", "-M0", "-NB0", "-DENSity100", "-GAPERROR0", "in.pdb"},
+     "in.pdb",
+     [] {
+       EXPECT_EQ(MinNTermResNo, 2436111);
+       EXPECT_EQ(ModelToProcess, 0);
+       EXPECT_EQ(NBondCutoff, 0);
+       EXPECT_FLOAT_EQ(VdwDotDensity, 100.0f);
+       EXPECT_FLOAT_EQ(GapWidth, 0.0f);
+     },
+     ""},
+    // A complete number longer than the usual ten characters is read whole.
+    {"a long number is read whole", {"-PENalty0.000000000025", "-M000000000002", "in.pdb"},
+     "in.pdb",
+     [] {
+       EXPECT_FLOAT_EQ(PenaltyMagnitude, 2.5e-11f);
+       EXPECT_EQ(ModelToProcess, 2);
+     },
+     ""},
+    {"exponent and bare point forms", {"-DENS1.5e1", "-RAD.5", "-PEN2.", "in.pdb"}, "in.pdb",
+     [] {
+       EXPECT_FLOAT_EQ(VdwDotDensity, 15.0f);
+       EXPECT_FLOAT_EQ(ProbeRadius, 0.5f);
+       EXPECT_FLOAT_EQ(PenaltyMagnitude, 2.0f);
+     },
+     ""},
 };
 
 class OptionRowTest : public testing::TestWithParam<OptionCase> {};
@@ -500,6 +553,102 @@ const ExitCase exitCases[] = {
     {"messages before an exit", {"-bogus", "-V"},
      [] { return "unrecognized flag, \"-bogus\", ignored.\n" + versionText(); }},
 };
+
+// Option values that are no complete number, not finite or out of range: one line
+// naming the argument, the value, the option and its range, status 1, before any
+// input is read (the input file does not exist).
+struct ValueErrorCase {
+  const char* argument;
+  const char* expectedErr;
+};
+void PrintTo(const ValueErrorCase& c, std::ostream* os) { *os << c.argument; }
+
+const ValueErrorCase valueErrorCases[] = {
+    // Values that made a run take minutes or never end.
+    {"-RADius1000", "hapsel: invalid value \"1000\" in \"-RADius1000\": -RADius takes a number "
+                    "from 0 to 3\n"},
+    {"-RADius99", "hapsel: invalid value \"99\" in \"-RADius99\": -RADius takes a number from 0 "
+                  "to 3\n"},
+    {"-DENSity100000", "hapsel: invalid value \"100000\" in \"-DENSity100000\": -DENSity takes a "
+                       "number from 0.1 to 100\n"},
+    {"-NBonds200", "hapsel: invalid value \"200\" in \"-NBonds200\": -NBonds takes a whole number "
+                   "from 0 to 10\n"},
+    // Values past what the settings' types hold.
+    {"-PENalty1e30", "hapsel: invalid value \"1e30\" in \"-PENalty1e30\": -PENalty takes a "
+                     "number from 0 to 100000\n"},
+    {"-NOBUILD1e39", "hapsel: invalid value \"1e39\" in \"-NOBUILD1e39\": -NOBUILD takes a "
+                     "number from 0 to 100000\n"},
+    {"-Model99999999999", "hapsel: invalid value \"99999999999\" in \"-Model99999999999\": -Model "
+                          "takes a whole number from 0 to 99999\n"},
+    {"-PENalty1e400", "hapsel: invalid value \"1e400\" in \"-PENalty1e400\": -PENalty takes a "
+                      "number from 0 to 100000\n"},
+    // Text that is not one complete number.
+    {"-DENSitynan", "hapsel: invalid value \"nan\" in \"-DENSitynan\": -DENSity takes a number "
+                    "from 0.1 to 100\n"},
+    {"-DENSityinf", "hapsel: invalid value \"inf\" in \"-DENSityinf\": -DENSity takes a number "
+                    "from 0.1 to 100\n"},
+    {"-DENSityabc", "hapsel: invalid value \"abc\" in \"-DENSityabc\": -DENSity takes a number "
+                    "from 0.1 to 100\n"},
+    {"-DENSity1,5", "hapsel: invalid value \"1,5\" in \"-DENSity1,5\": -DENSity takes a number "
+                    "from 0.1 to 100\n"},
+    {"-DENS.", "hapsel: invalid value \".\" in \"-DENS.\": -DENSity takes a number from 0.1 to "
+               "100\n"},
+    {"-PEN1e", "hapsel: invalid value \"1e\" in \"-PEN1e\": -PENalty takes a number from 0 to "
+               "100000\n"},
+    {"-H2OB30.7", "hapsel: invalid value \"30.7\" in \"-H2OB30.7\": -H2OBcutoff takes a whole "
+                  "number from 0 to 10000\n"},
+    {"-M2x", "hapsel: invalid value \"2x\" in \"-M2x\": -Model takes a whole number from 0 to "
+             "99999\n"},
+    {"-LIMIT1e3", "hapsel: invalid value \"1e3\" in \"-LIMIT1e3\": -LIMITsearch takes a whole "
+                  "number from 0 to 1000000\n"},
+    // Just outside each range.
+    {"-PENalty-2", "hapsel: invalid value \"-2\" in \"-PENalty-2\": -PENalty takes a number from "
+                   "0 to 100000\n"},
+    {"-DENS0.09", "hapsel: invalid value \"0.09\" in \"-DENS0.09\": -DENSity takes a number from "
+                  "0.1 to 100\n"},
+    {"-RADius-0.1", "hapsel: invalid value \"-0.1\" in \"-RADius-0.1\": -RADius takes a number "
+                    "from 0 to 3\n"},
+    {"-OCC1.01", "hapsel: invalid value \"1.01\" in \"-OCC1.01\": -OCCcutoff takes a number from "
+                 "0 to 1\n"},
+    {"-H2OOCC2", "hapsel: invalid value \"2\" in \"-H2OOCC2\": -H2OOCCcutoff takes a number from "
+                 "0 to 1\n"},
+    {"-H2OB10001", "hapsel: invalid value \"10001\" in \"-H2OB10001\": -H2OBcutoff takes a whole "
+                   "number from 0 to 10000\n"},
+    {"-HBREG3.5", "hapsel: invalid value \"3.5\" in \"-HBREG3.5\": -HBREGcutoff takes a number "
+                  "from 0 to 3\n"},
+    {"-HBCH4", "hapsel: invalid value \"4\" in \"-HBCH4\": -HBCHargedcutoff takes a number from "
+               "0 to 3\n"},
+    {"-BADB9", "hapsel: invalid value \"9\" in \"-BADB9\": -BADBumpcutoff takes a number from 0 "
+               "to 3\n"},
+    {"-NONMETALB5", "hapsel: invalid value \"5\" in \"-NONMETALB5\": -NONMETALBump takes a "
+                    "number from 0 to 3\n"},
+    {"-METALBump-1", "hapsel: invalid value \"-1\" in \"-METALBump-1\": -METALBump takes a "
+                     "number from 0 to 3\n"},
+    {"-GAPERROR-0.1", "hapsel: invalid value \"-0.1\" in \"-GAPERROR-0.1\": -GAPERROR takes a "
+                      "number from 0 to 1.4\n"},
+    {"-NB11", "hapsel: invalid value \"11\" in \"-NB11\": -NBonds takes a whole number from 0 "
+              "to 10\n"},
+    {"-Nterm-1000", "hapsel: invalid value \"-1000\" in \"-Nterm-1000\": -Nterm takes a whole "
+                    "number from -999 to 2436111\n"},
+    {"-N2436112", "hapsel: invalid value \"2436112\" in \"-N2436112\": -Nterm takes a whole "
+                  "number from -999 to 2436111\n"},
+    {"-Model-1", "hapsel: invalid value \"-1\" in \"-Model-1\": -Model takes a whole number from "
+                 "0 to 99999\n"},
+    {"-LIMIT1000001", "hapsel: invalid value \"1000001\" in \"-LIMIT1000001\": -LIMITsearch "
+                      "takes a whole number from 0 to 1000000\n"},
+};
+
+class ValueErrorTest : public testing::TestWithParam<ValueErrorCase> {};
+
+TEST_P(ValueErrorTest, IsACommandLineError) {
+  const ValueErrorCase& c = GetParam();
+  RunResult r = runHapsel({c.argument, "no-such-input.pdb"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, c.expectedErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, ValueErrorTest, testing::ValuesIn(valueErrorCases));
 
 class ExitTest : public testing::TestWithParam<ExitCase> {};
 

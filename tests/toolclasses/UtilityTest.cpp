@@ -146,6 +146,24 @@ TEST(ParseRealTest, NullTextOrNegativeStartGivesZero) {
   EXPECT_EQ(parseReal("12", -1, 10, 7.5), 0.0);
 }
 
+// The complete-number tests that option values pass before they are read.
+TEST(NumberTextTest, WholeNumbersOnly) {
+  for (const char* yes : {"0", "7", "-5", "+12", "0002", "99999999999999999999"})
+    EXPECT_TRUE(isIntegerText(yes)) << yes;
+  for (const char* no : {"", "-", "+", "1.5", "1e3", "1,5", " 2", "2 ", "2x", "--2", "nan"})
+    EXPECT_FALSE(isIntegerText(no)) << '"' << no << '"';
+  EXPECT_FALSE(isIntegerText(nullptr));
+}
+
+TEST(NumberTextTest, RealNumbersOnly) {
+  for (const char* yes : {"0", "16", "-2.5", "+.5", "5.", "1e3", "1.5E+2", "2e-7", "1e400"})
+    EXPECT_TRUE(isRealText(yes)) << yes;
+  for (const char* no : {"", ".", "-", "e3", ".e3", "1e", "1e+", "1.5.2", "1,5", "nan", "inf",
+                         "abc", " 1", "1 ", "1e3x", "0x10", "--1"})
+    EXPECT_FALSE(isRealText(no)) << '"' << no << '"';
+  EXPECT_FALSE(isRealText(nullptr));
+}
+
 struct AngleCase {
   double angle;
   int base;
