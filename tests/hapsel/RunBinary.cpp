@@ -1,6 +1,7 @@
 #include "RunBinary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +45,7 @@ std::string makeTemporaryDirectory() {
 }
 
 RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText,
-                    const std::string& workDir) {
+                    const std::string& workDir, unsigned timeLimitSeconds) {
   RunResult result;
   const std::string inPath = temporaryFile(stdinText);
   const std::string outPath = temporaryFile("");
@@ -68,6 +69,8 @@ RunResult runHapsel(const std::vector<std::string>& args, const std::string& std
     dup2(err, 2);
     if (!workDir.empty() && chdir(workDir.c_str()) != 0)
       _exit(126);
+    if (timeLimitSeconds > 0)
+      alarm(timeLimitSeconds);  // the pending alarm survives exec and ends the run
     execv(HAPSEL_BINARY, argv.data());
     _exit(127);
   }
@@ -76,6 +79,7 @@ RunResult runHapsel(const std::vector<std::string>& args, const std::string& std
     if (WIFEXITED(wstatus))
       result.status = WEXITSTATUS(wstatus);
     result.crashed = WIFSIGNALED(wstatus);
+    result.timedOut = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGALRM;
   }
   result.out = readWholeFile(outPath);
   result.err = readWholeFile(errPath);
