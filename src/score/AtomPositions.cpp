@@ -120,13 +120,14 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   if (a.elem().isDonorH()) partnerMask |= ElementInfo::ACCEPTOR;
   if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
   const int aCharge = a.flags() & ChargeBits;
+  _excluded.fill(exclude);
 
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
     if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
     if (sameRecord(a, *b)) return;
     if (!interactingConfs(a, *b, _onlyA)) return;
     if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
-    if (foundInList(*b, exclude)) return;
+    if (_excluded.contains(*b)) return;
 
     Candidate c;
     c.rec = b;

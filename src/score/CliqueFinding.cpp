@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "model/ResBlk.h"
@@ -53,6 +54,32 @@ void deactivateNearMetals(const std::list<BumperPoint*>& metals, const BumperMap
   }
 }
 
+// Remembers the bumper points seen, by group, position and radius.
+class SameBumperFilter {
+public:
+  bool firstTime(const BumperPoint& b) {
+    Key k{b.moverId(), b.loc().x(), b.loc().y(), b.loc().z(), b.vdwRad()};
+    return _seen.insert(k).second;
+  }
+
+private:
+  struct Key {
+    int mover;
+    double x, y, z;
+    float radius;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = std::hash<int>()(k.mover);
+      for (double v : {k.x, k.y, k.z, static_cast<double>(k.radius)})
+        h = (h ^ std::hash<double>()(v)) * 0x9E3779B97F4A7C15ull;
+      return h;
+    }
+  };
+  std::unordered_set<Key, KeyHash> _seen;
+};
+
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
   b->_touchingMovers.emplace(a->_descr, a);
@@ -78,7 +105,11 @@ CliqueList AtomPositions::findCliques() const {
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
+  SameBumperFilter alreadyQueried;
   for (const auto& [cell, p] : bumpers) {
+    // An inactive point links nothing; a point that repeats one already queried
+    // (an atom given many times at one place) would find the same partners again.
+    if (!p->active() || !alreadyQueried.firstTime(*p)) continue;
     forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, bumpers,
                     [&](BumperPoint* q) {
                       const int pm = p->moverId(), qm = q->moverId();
