@@ -45,8 +45,8 @@ double gapBetween(const BumperPoint& a, const BumperPoint& b) {
 
 // Points inside a metal ion's sphere stand for positions that a metal-bound
 // group does not take; they must not tie the group to its neighbours.
-void deactivateNearMetals(const std::list<BumperPoint*>& metals, const BumperMap& bumpers,
-                          float maxRadius) {
+void deactivateNearMetals(const std::list<BumperPoint*>& metals,
+                          const CellGrid<BumperPoint*>& bumpers, float maxRadius) {
   for (const BumperPoint* e : metals) {
     forEachNeighbor(e->loc(), 0.001, e->vdwRad() + maxRadius, bumpers, [e](BumperPoint* b) {
       if (b->active() && gapBetween(*e, *b) < 0.0) b->active(false);
@@ -100,7 +100,12 @@ CliqueList AtomPositions::findCliques() const {
     m->makebumpers(bumpers, number, maxRadius);
   }
 
-  deactivateNearMetals(_excludePoints, bumpers, maxRadius);
+  // The points again in a flat grid, in the same order (by cell, and within a
+  // cell as made), for the many neighbour queries below.
+  CellGrid<BumperPoint*> grid;
+  for (const auto& [cell, b] : bumpers) grid.add(cell, b);
+
+  deactivateNearMetals(_excludePoints, grid, maxRadius);
 
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
@@ -110,7 +115,7 @@ CliqueList AtomPositions::findCliques() const {
     // An inactive point links nothing; a point that repeats one already queried
     // (an atom given many times at one place) would find the same partners again.
     if (!p->active() || !alreadyQueried.firstTime(*p)) continue;
-    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, bumpers,
+    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid,
                     [&](BumperPoint* q) {
                       const int pm = p->moverId(), qm = q->moverId();
                       if (qm == pm || !p->active() || !q->active()) return;
