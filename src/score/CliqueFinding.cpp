@@ -61,6 +61,15 @@ public:
     Key k{b.moverId(), b.loc().x(), b.loc().y(), b.loc().z(), b.vdwRad()};
     return _seen.insert(k).second;
   }
+  // Forgets them; the table of a crowded cell is let go rather than emptied
+  // bucket by bucket for every later cell.
+  void clear() {
+    if (_seen.empty()) return;
+    if (_seen.bucket_count() > 1024)
+      _seen = {};
+    else
+      _seen.clear();
+  }
 
 private:
   struct Key {
@@ -110,8 +119,15 @@ CliqueList AtomPositions::findCliques() const {
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
+  // Points at one place share a cell, and the cells come one after the other:
+  // the points already queried are remembered for the current cell only.
   SameBumperFilter alreadyQueried;
+  const LocBlk* currentCell = nullptr;
   for (const auto& [cell, p] : bumpers) {
+    if (currentCell == nullptr || *currentCell < cell) {
+      alreadyQueried.clear();
+      currentCell = &cell;
+    }
     // An inactive point links nothing; a point that repeats one already queried
     // (an atom given many times at one place) would find the same partners again.
     if (!p->active() || !alreadyQueried.firstTime(*p)) continue;
