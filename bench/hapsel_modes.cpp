@@ -12,7 +12,7 @@
 // gave no positive result: -FLIP on 3mht); its exit status is 1 only when a run
 // cannot start or is killed, or the synthetic structure cannot be written.
 //
-//   bench_hapsel_modes [--reps N] [--atoms N] [--binary PATH] [--keep]
+//   bench_hapsel_modes [--reps N] [--atoms N] [--source FILE] [--binary PATH] [--keep]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,37 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "ChildProcess.h"
 #include "SyntheticStructure.h"
 
 namespace {
 
-struct Options {
-  int reps = 3;
-  long syntheticAtoms = 165000;
-  std::string binary = HAPSEL_BINARY;
-  bool keep = false;
-};
-
-bool parseOptions(int argc, char** argv, Options& opt) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (a == "--reps" && hasValue) {
-      opt.reps = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--atoms" && hasValue) {
-      opt.syntheticAtoms = std::max(1L, std::atol(argv[++i]));
-    } else if (a == "--binary" && hasValue) {
-      opt.binary = argv[++i];
-    } else if (a == "--keep") {
-      opt.keep = true;
-    } else {
-      std::fprintf(stderr, "usage: %s [--reps N] [--atoms N] [--binary PATH] [--keep]\n", argv[0]);
-      return false;
-    }
-  }
-  return true;
-}
 
 struct Mode {
   const char* label;
@@ -77,8 +52,9 @@ double median(std::vector<double> t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options opt;
-  if (!parseOptions(argc, argv, opt)) return 2;
+  BenchOptions opt;
+  opt.reps = 3;
+  if (!parseBenchOptions(argc, argv, opt)) return 2;
   std::string dir = (std::filesystem::temp_directory_path() / "hapsel_modes_XXXXXX").string();
   if (!mkdtemp(dir.data())) {
     std::printf("cannot make a temporary directory\n");
@@ -89,7 +65,7 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, std::string>> subjects = {
       {"1ubq.pdb", std::string(HAPSEL_TEST_DATA) + "/1ubq.pdb"},
       {"3mht.pdb", std::string(HAPSEL_TEST_DATA) + "/3mht.pdb"}};
-  const SyntheticStructure s = SyntheticStructure::fromFile(subjects[1].second);
+  const SyntheticStructure s = SyntheticStructure::fromFile(opt.source);
   const std::string synthetic = dir + "/synthetic.pdb";
   if (s.write(synthetic, s.copiesFor(opt.syntheticAtoms)) < 0) {
     std::printf("could not write the synthetic structure\n");
