@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "ChildProcess.h"
 #include "SyntheticStructure.h"
 
@@ -36,37 +37,7 @@ namespace {
 constexpr double TimeRatioTarget = 3.0;
 constexpr double MemoryTargetBytes = 1e9;
 
-struct Options {
-  int reps = 5;
-  long syntheticAtoms = 165000;
-  std::string source = std::string(HAPSEL_TEST_DATA) + "/3mht.pdb";
-  std::string binary = HAPSEL_BINARY;
-  bool keep = false;
-};
-
-bool parseOptions(int argc, char** argv, Options& opt) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (a == "--reps" && hasValue) {
-      opt.reps = std::max(1, std::atoi(argv[++i]));
-    } else if (a == "--atoms" && hasValue) {
-      opt.syntheticAtoms = std::max(1L, std::atol(argv[++i]));
-    } else if (a == "--source" && hasValue) {
-      opt.source = argv[++i];
-    } else if (a == "--binary" && hasValue) {
-      opt.binary = argv[++i];
-    } else if (a == "--keep") {
-      opt.keep = true;
-    } else {
-      std::fprintf(stderr,
-                   "usage: %s [--reps N] [--atoms N] [--source FILE] [--binary PATH] [--keep]\n",
-                   argv[0]);
-      return false;
-    }
-  }
-  return true;
-}
+using Options = BenchOptions;
 
 // One input file to time.
 struct Subject {
@@ -274,7 +245,7 @@ std::string makeSynthetic(const Options& opt, const std::string& dir, long& atom
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parseOptions(argc, argv, opt)) return 2;
+  if (!parseBenchOptions(argc, argv, opt)) return 2;
   struct stat st{};
   if (stat(opt.binary.c_str(), &st) != 0) {
     std::printf("no hapsel binary at %s (build the target hapsel_exe first)\n", opt.binary.c_str());

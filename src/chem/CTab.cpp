@@ -339,9 +339,91 @@ MemoryCopy& memoryCopy(const std::string& fileName, std::istream* opened) {
   return copy;
 }
 
+// The prebuilt index beside a dictionary, written at build time: a signature, the
+// size and modification time of the dictionary it was made from, the number of
+// headers that failed their scan, and the entries in index order, each as its name
+// (four bytes, NUL-padded), the position after its header and its atom count.
+// An index whose dictionary has changed since (another size or time) is not used.
+constexpr char PrebuiltSignature[8] = {'H', 'S', 'D', 'I', 'C', 'T', 'I', '1'};
+
+struct PrebuiltHead {
+  char signature[8];
+  std::int64_t size;
+  std::int64_t mtimeSec;
+  std::int64_t mtimeNsec;
+  std::int32_t scanErrors;
+  std::uint32_t count;
+};
+struct PrebuiltEntry {
+  char name[4];
+  std::int32_t atomCount;
+  std::int64_t pos;
+};
+
+bool sameVersion(const PrebuiltHead& h, const struct stat& st) {
+  // Whole seconds only: installing a file keeps its time to the second.
+  return h.size == static_cast<std::int64_t>(st.st_size) &&
+         h.mtimeSec == static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+// The prebuilt index of the dictionary, or null when there is none for this
+// version of it.
+std::shared_ptr<const CTab::HeaderIndex> readPrebuiltIndex(const std::string& dictName) {
+  struct stat st;
+  if (::stat(dictName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return nullptr;
+  std::ifstream in(CTab::prebuiltIndexName(dictName), std::ios::binary);
+  PrebuiltHead head{};
+  if (!in.read(reinterpret_cast<char*>(&head), sizeof head) ||
+      std::memcmp(head.signature, PrebuiltSignature, sizeof PrebuiltSignature) != 0 ||
+      !sameVersion(head, st) || head.scanErrors < 0)
+    return nullptr;
+  std::vector<PrebuiltEntry> entries(head.count);
+  if (head.count > 0 &&
+      !in.read(reinterpret_cast<char*>(entries.data()),
+               static_cast<std::streamsize>(entries.size() * sizeof(PrebuiltEntry))))
+    return nullptr;
+  auto index = std::make_shared<CTab::HeaderIndex>();
+  index->scanErrors = head.scanErrors;
+  index->entries.reserve(entries.size());
+  for (const PrebuiltEntry& e : entries) {
+    const std::size_t len = strnlen(e.name, sizeof e.name);
+    index->entries.emplace_back(std::string(e.name, len),
+                                FileLoc(std::streampos(e.pos), e.atomCount));
+  }
+  return index;
+}
+
+// Reads the next piece of a line (at most DBbufsz-1 characters).  A longer line is
+// returned in several pieces.  Returns false at the end of the file.
+bool readPieceOf(std::istream& file, char* buf) {
+  if (file.getline(buf, CTab::DBbufsz))
+    return true;  // a whole line, or the last one without a line feed
+  if (file.eof() || file.bad())
+    return false;
+  file.clear();  // the buffer filled up: the rest of the line comes next
+  return true;
+}
+
+// The header index of a dictionary, read in large blocks or, when it is held in
+// memory (a pipe, say) or a read fails, piece by piece from `file`.
+std::shared_ptr<const CTab::HeaderIndex> scanHeaders(const std::string& fileName,
+                                                     std::istream& file, bool inMemory) {
+  IndexBuilder builder;
+  if (inMemory || !indexBlocks(fileName, builder)) {
+    builder = IndexBuilder();
+    char buf[CTab::DBbufsz];
+    while (readPieceOf(file, buf)) {
+      if (isHeader(buf))
+        builder.header(buf, std::strlen(buf), nextLinePos(file));
+    }
+  }
+  return builder.finish();
+}
+
 }  // namespace
 
-CTab::CTab(const std::string& fileName, int number) : _fileName(fileName) {
+CTab::CTab(const std::string& fileName, int number) : _fileName(fileName), _number(number) {
   // A directory opens like a file on some systems but cannot be read; it is
   // reported like a missing file instead of giving a silently empty dictionary.
   std::error_code ec;
@@ -360,28 +442,17 @@ CTab::CTab(const std::string& fileName, int number) : _fileName(fileName) {
   }
   if (!_file) {
     std::cerr << "ERROR CTab(" << fileName << "): could not open" << std::endl;
+    _indexed = true;  // nothing to index
     return;
   }
-  indexFile(number);
-  if (numIndexed() == 0)
-    std::cerr << "WARNING CTab(" << fileName << "): the dictionary holds no residues"
-              << std::endl;
 }
 
 CTab::~CTab() = default;
 
-// Reads the next piece of a line (at most DBbufsz-1 characters).  A longer line is
-// returned in several pieces.  Returns false at the end of the file.
-bool CTab::readPiece(char* buf) {
-  if (_file->getline(buf, DBbufsz))
-    return true;  // a whole line, or the last one without a line feed
-  if (_file->eof() || _file->bad())
-    return false;
-  _file->clear();  // the buffer filled up: the rest of the line comes next
-  return true;
-}
+bool CTab::readPiece(char* buf) const { return readPieceOf(*_file, buf); }
 
-void CTab::indexFile(int number) {
+void CTab::indexFile() const {
+  _indexed = true;
   FileStamp stamp;
   const bool stamped = !_inMemory && stampOf(_fileName, stamp);
   {
@@ -396,17 +467,10 @@ void CTab::indexFile(int number) {
   }
 
   if (!_index) {
-    IndexBuilder builder;
-    if (_inMemory || !indexBlocks(_fileName, builder)) {
-      // In memory, or a read failed: read it piece by piece.
-      builder = IndexBuilder();
-      char buf[DBbufsz];
-      while (readPiece(buf)) {
-        if (isHeader(buf))
-          builder.header(buf, std::strlen(buf), nextLinePos(*_file));
-      }
-    }
-    _index = builder.finish();
+    if (!_inMemory)
+      _index = readPrebuiltIndex(_fileName);
+    if (!_index)
+      _index = scanHeaders(_fileName, *_file, _inMemory);
     std::lock_guard<std::mutex> lock(cacheMutex);
     if (_inMemory)
       memoryCopy(_fileName, nullptr).index = _index;
@@ -415,7 +479,10 @@ void CTab::indexFile(int number) {
   }
 
   for (int i = 0; i < _index->scanErrors; ++i)
-    std::cerr << "ERROR CTab(" << _fileName << ", " << number << "): scan error" << std::endl;
+    std::cerr << "ERROR CTab(" << _fileName << ", " << _number << "): scan error" << std::endl;
+  if (_index->entries.empty())
+    std::cerr << "WARNING CTab(" << _fileName << "): the dictionary holds no residues"
+              << std::endl;
 }
 
 ResConn* CTab::findTable(const std::string& resName) {
@@ -471,6 +538,7 @@ int CTab::numConn(const std::string& resName, const std::string& atomName) {
 }
 
 const FileLoc* CTab::location(const std::string& resName) const {
+  indexOnFirstUse();
   if (!_index)
     return nullptr;
   const auto& e = _index->entries;
@@ -479,4 +547,37 @@ const FileLoc* CTab::location(const std::string& resName) const {
                                return entry.first < name;
                              });
   return it != e.end() && it->first == resName ? &it->second : nullptr;
+}
+
+std::string CTab::prebuiltIndexName(const std::string& dictName) { return dictName + ".index"; }
+
+bool CTab::writePrebuiltIndex(const std::string& dictName) {
+  struct stat st;
+  std::ifstream file(dictName, std::ios::in | std::ios::binary);
+  if (!file.is_open() || ::stat(dictName.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return false;
+  const std::shared_ptr<const HeaderIndex> index = scanHeaders(dictName, file, false);
+  PrebuiltHead head{};
+  std::memcpy(head.signature, PrebuiltSignature, sizeof PrebuiltSignature);
+  head.size = static_cast<std::int64_t>(st.st_size);
+  head.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+  head.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+  head.scanErrors = index->scanErrors;
+  head.count = static_cast<std::uint32_t>(index->entries.size());
+  std::vector<PrebuiltEntry> entries;
+  entries.reserve(index->entries.size());
+  for (const auto& [name, loc] : index->entries) {
+    PrebuiltEntry e{};
+    std::memcpy(e.name, name.data(), std::min(name.size(), sizeof e.name));
+    e.atomCount = loc.atomCount();
+    e.pos = static_cast<std::int64_t>(loc.pos());
+    entries.push_back(e);
+  }
+  const std::string outName = prebuiltIndexName(dictName);
+  std::ofstream out(outName, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(&head), sizeof head);
+  out.write(reinterpret_cast<const char*>(entries.data()),
+            static_cast<std::streamsize>(entries.size() * sizeof(PrebuiltEntry)));
+  out.close();
+  return static_cast<bool>(out);
 }

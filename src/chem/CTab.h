@@ -14,12 +14,15 @@
 // keep their leading blanks and lose trailing ones, the form atom records store
 // them in, and are compared byte for byte.
 //
-// A dictionary holds thousands of residues while a structure uses a few, so the
-// constructor only indexes the header lines (residue name to file position); an
-// entry is parsed when first asked for, by seeking straight to it, and then kept.
+// A dictionary holds thousands of residues while a structure uses a few, so only
+// the header lines are indexed (residue name to file position), and only when the
+// first residue is asked for: a structure without het groups never reads the
+// file.  An entry is parsed when first asked for, by seeking straight to it, and
+// then kept.
 // Reading moves the shared file position: lookups must not run concurrently.
 //
-// The header index of a file is kept for the whole process, keyed by the path and
+// The header index of a file (read from its prebuilt index when
+// there is one) is kept for the whole process, keyed by the path and
 // the file's identity, size and modification and change times, so that every model
 // of a multi-model file after the first reuses it (and reports the header scan
 // errors found again, as a fresh reading would).
@@ -46,11 +49,13 @@ public:
   // Lines are read in pieces of at most DBbufsz - 1 characters.
   static constexpr int DBbufsz = 500;
 
-  // Opens the file and indexes its headers.  A file that cannot be opened gives
-  // "ERROR CTab(<file>): could not open" and an empty dictionary; a header that
-  // fails its scan gives "ERROR CTab(<file>, <number>): scan error" and is not
-  // indexed.  number has no other use.  A file that opens but holds no residue
-  // gives "WARNING CTab(<file>): the dictionary holds no residues".
+  // Opens the file; its headers are indexed on the first lookup.  A file that
+  // cannot be opened gives "ERROR CTab(<file>): could not open" and an empty
+  // dictionary; a header that fails its scan gives "ERROR CTab(<file>, <number>):
+  // scan error" when the index is made, and is not indexed.  number has no other
+  // use.  A dictionary that holds no residue gives "WARNING CTab(<file>): the
+  // dictionary holds no residues" when the index is made.  A dictionary that is not
+  // a regular file (a pipe) is read into memory once and used like a file.
   CTab(const std::string& fileName, int number);
   virtual ~CTab();
   CTab(const CTab&) = delete;
@@ -70,8 +75,20 @@ public:
   bool isOpen() const { return _file != nullptr; }
   // The indexed position of a residue's entry, or null.
   const FileLoc* location(const std::string& resName) const;
-  std::size_t numIndexed() const { return _index ? _index->entries.size() : 0; }
+  std::size_t numIndexed() const {
+    indexOnFirstUse();
+    return _index ? _index->entries.size() : 0;
+  }
   std::size_t numCached() const { return _cache.size(); }
+
+  // The prebuilt index of a dictionary file, "<file>.index" beside it: made at
+  // build time, right after the dictionary, so that a run reads a small table
+  // instead of scanning the whole dictionary.  It records the size and
+  // modification time of the dictionary it was made from, and is not used for
+  // another version.  writePrebuiltIndex returns false when the dictionary cannot
+  // be read or the index cannot be written.
+  static std::string prebuiltIndexName(const std::string& dictName);
+  static bool writePrebuiltIndex(const std::string& dictName);
 
   // The headers of one file: the position of each residue's first header, in
   // ascending order of names, and how many headers failed their scan.
@@ -81,15 +98,21 @@ public:
   };
 
 private:
-  void indexFile(int number);
+  void indexOnFirstUse() const {
+    if (!_indexed) indexFile();
+  }
+  void indexFile() const;
   void readEntry(const std::string& resName, ResConn& table);
-  bool readPiece(char* buf);
+  bool readPiece(char* buf) const;
 
   std::string _fileName;
   // The open file, or the in-memory copy of a dictionary that cannot seek.
   std::unique_ptr<std::istream> _file;
   bool _inMemory = false;
-  std::shared_ptr<const HeaderIndex> _index;  // shared with the process-wide cache
+  int _number = 0;
+  // The index is made on the first lookup (so the lookups that make it are const).
+  mutable bool _indexed = false;
+  mutable std::shared_ptr<const HeaderIndex> _index;  // shared with the process-wide cache
   std::map<std::string, std::unique_ptr<ResConn>> _cache;
 };
 

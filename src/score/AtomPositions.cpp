@@ -120,13 +120,23 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   if (a.elem().isDonorH()) partnerMask |= ElementInfo::ACCEPTOR;
   if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
   const int aCharge = a.flags() & ChargeBits;
+  _excluded.fill(exclude);
+
+  const float aRadius = a.elem().explicitHRadius();
 
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
+    // Most neighbours are too far for their surfaces to come within a probe of
+    // a's: a squared distance, with a margin far above rounding, settles them
+    // before the record tests; the exact gap test below decides the rest.
+    const Point3d bLoc = b->loc();
+    const double touch = static_cast<double>(aRadius + b->elem().explicitHRadius()) + probeRadius;
+    const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
+    if (dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9)) return;
     if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
     if (sameRecord(a, *b)) return;
     if (!interactingConfs(a, *b, _onlyA)) return;
     if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
-    if (foundInList(*b, exclude)) return;
+    if (_excluded.contains(*b)) return;
 
     Candidate c;
     c.rec = b;

@@ -44,6 +44,7 @@
 #include "score/DotsForAtom.h"
 #include "score/LocBlk.h"
 #include "score/Mover.h"
+#include "score/RecordSet.h"
 
 class ResBlk;
 
@@ -280,6 +281,7 @@ private:
   // buffers have grown to the largest neighbourhood.
   mutable std::vector<Candidate> _candidates;
   mutable std::vector<Occluder> _occluders;
+  mutable RecordSet _excluded;  // the exclusions of the current scoring call
 };
 
 #endif

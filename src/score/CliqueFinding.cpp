@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "model/ResBlk.h"
@@ -44,14 +45,49 @@ double gapBetween(const BumperPoint& a, const BumperPoint& b) {
 
 // Points inside a metal ion's sphere stand for positions that a metal-bound
 // group does not take; they must not tie the group to its neighbours.
-void deactivateNearMetals(const std::list<BumperPoint*>& metals, const BumperMap& bumpers,
-                          float maxRadius) {
+void deactivateNearMetals(const std::list<BumperPoint*>& metals,
+                          const CellGrid<BumperPoint*>& bumpers, float maxRadius) {
   for (const BumperPoint* e : metals) {
     forEachNeighbor(e->loc(), 0.001, e->vdwRad() + maxRadius, bumpers, [e](BumperPoint* b) {
       if (b->active() && gapBetween(*e, *b) < 0.0) b->active(false);
     });
   }
 }
+
+// Remembers the bumper points seen, by group, position and radius.
+class SameBumperFilter {
+public:
+  bool firstTime(const BumperPoint& b) {
+    Key k{b.moverId(), b.loc().x(), b.loc().y(), b.loc().z(), b.vdwRad()};
+    return _seen.insert(k).second;
+  }
+  // Forgets them; the table of a crowded cell is let go rather than emptied
+  // bucket by bucket for every later cell.
+  void clear() {
+    if (_seen.empty()) return;
+    if (_seen.bucket_count() > 1024)
+      _seen = {};
+    else
+      _seen.clear();
+  }
+
+private:
+  struct Key {
+    int mover;
+    double x, y, z;
+    float radius;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      std::size_t h = std::hash<int>()(k.mover);
+      for (double v : {k.x, k.y, k.z, static_cast<double>(k.radius)})
+        h = (h ^ std::hash<double>()(v)) * 0x9E3779B97F4A7C15ull;
+      return h;
+    }
+  };
+  std::unordered_set<Key, KeyHash> _seen;
+};
 
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
@@ -73,14 +109,32 @@ CliqueList AtomPositions::findCliques() const {
     m->makebumpers(bumpers, number, maxRadius);
   }
 
-  deactivateNearMetals(_excludePoints, bumpers, maxRadius);
+  // The points again in a flat grid, in the same order (by cell, and within a
+  // cell as made), for the many neighbour queries below.
+  CellGrid<BumperPoint*> grid;
+  for (const auto& [cell, b] : bumpers) grid.add(cell, b);
+
+  deactivateNearMetals(_excludePoints, grid, maxRadius);
 
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
+  // Points at one place share a cell, and the cells come one after the other:
+  // the points already queried are remembered for the current cell only.
+  SameBumperFilter alreadyQueried;
+  const LocBlk* currentCell = nullptr;
   for (const auto& entry : bumpers) {
+    // Plain names rather than a structured binding: the lambda below captures p.
+    const LocBlk& cell = entry.first;
     BumperPoint* const p = entry.second;
-    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, bumpers,
+    if (currentCell == nullptr || *currentCell < cell) {
+      alreadyQueried.clear();
+      currentCell = &cell;
+    }
+    // An inactive point links nothing; a point that repeats one already queried
+    // (an atom given many times at one place) would find the same partners again.
+    if (!p->active() || !alreadyQueried.firstTime(*p)) continue;
+    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid,
                     [&](BumperPoint* q) {
                       const int pm = p->moverId(), qm = q->moverId();
                       if (qm == pm || !p->active() || !q->active()) return;

@@ -21,25 +21,37 @@
 inline Point3d gridLocation(const PDBrec* r) { return r->loc(); }
 inline const Point3d& gridLocation(const BumperPoint* b) { return b->loc(); }
 
+// The cell numbers a query reaches along one axis: `count` cells from `first` on.
+// The cells are counted as integers, so the walk ends for every coordinate: far
+// from the origin, where one cell step is lost in rounding, the same cell number
+// comes again instead of the walk stalling.  A coordinate that is not finite
+// reaches no cell.
+struct QueryCellSpan {
+  double first = 0.0;
+  long count = 0;
+
+  QueryCellSpan(double c, double maxDist) {
+    constexpr double s = LocBlk::CellScale;
+    first = std::floor((c - maxDist) * s);
+    const double steps = std::floor((c + maxDist) * s) - first;
+    // At most the cells of the sphere's diameter, whatever rounding says.
+    const double widest = std::ceil(2.0 * maxDist * s) + 1.0;
+    if (steps >= 0.0 && steps <= widest) count = static_cast<long>(steps) + 1;
+  }
+};
+
 // The cells a query of radius maxDist around p visits, in visiting order: x
-// slowest, then y, then z, stepping the cell keys 3.2 angstrom apart from the
-// lowest corner of the cube around the sphere.  Cells the sphere (widened by a
-// safety margin far above rounding) does not reach are passed over: their entries
-// could not pass the distance test, so leaving them out changes neither the
-// entries found nor their order.  startColumn() is called before the first cell
-// of each (x, y) column that has one, then visitCell(cell) for each of its cells;
-// a key met twice in a row (possible only through rounding) is visited twice.
+// slowest, then y, then z, by cell number from the lowest corner of the cube
+// around the sphere.  Cells the sphere (widened by a safety margin far above
+// rounding) does not reach are passed over: their entries could not pass the
+// distance test, so leaving them out changes neither the entries found nor their
+// order.  startColumn() is called before the first cell of each (x, y) column
+// that has one, then visitCell(cell) for each of its cells.
 template <typename StartColumn, typename VisitCell>
 void forEachQueryCell(const Point3d& p, double maxDist, StartColumn&& startColumn,
                       VisitCell&& visitCell) {
-  constexpr double s = LocBlk::CellScale;
   constexpr double e = LocBlk::CellEdge;
-  const double lo[3] = {std::floor((p.x() - maxDist) * s) / s,
-                        std::floor((p.y() - maxDist) * s) / s,
-                        std::floor((p.z() - maxDist) * s) / s};
-  const double hi[3] = {std::floor((p.x() + maxDist) * s) / s + 1e-5,
-                        std::floor((p.y() + maxDist) * s) / s + 1e-5,
-                        std::floor((p.z() + maxDist) * s) / s + 1e-5};
+  const QueryCellSpan sx(p.x(), maxDist), sy(p.y(), maxDist), sz(p.z(), maxDist);
   const double reach = maxDist + 0.01;
   const double reachSq = reach * reach;
   // Distance from c to the interval [k*e, (k+1)*e] of cell number k.
@@ -48,18 +60,20 @@ void forEachQueryCell(const Point3d& p, double maxDist, StartColumn&& startColum
     return c < a ? a - c : (c > b ? c - b : 0.0);
   };
 
-  for (double x = lo[0]; x <= hi[0]; x += e) {
-    for (double y = lo[1]; y <= hi[1]; y += e) {
-      const LocBlk column(Point3d(x + 1e-5, y + 1e-5, 0.0));
-      const double gx = gapTo(p.x(), column.x()), gy = gapTo(p.y(), column.y());
+  for (long i = 0; i < sx.count; ++i) {
+    const double x = sx.first + static_cast<double>(i);
+    const double gx = gapTo(p.x(), x);
+    for (long j = 0; j < sy.count; ++j) {
+      const double y = sy.first + static_cast<double>(j);
+      const double gy = gapTo(p.y(), y);
       const double planeSq = gx * gx + gy * gy;
       if (planeSq > reachSq) continue;
       const double halfHeight = std::sqrt(reachSq - planeSq);
       startColumn();
-      for (double z = lo[2]; z <= hi[2]; z += e) {
-        const LocBlk cell(Point3d(x + 1e-5, y + 1e-5, z + 1e-5));
-        if (gapTo(p.z(), cell.z()) > halfHeight) continue;
-        visitCell(cell);
+      for (long k = 0; k < sz.count; ++k) {
+        const double z = sz.first + static_cast<double>(k);
+        if (gapTo(p.z(), z) > halfHeight) continue;
+        visitCell(LocBlk::fromCellNumbers(x, y, z));
       }
     }
   }

@@ -1,6 +1,7 @@
 // The dictionary generated at build time, read through the program's own reader.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -17,6 +18,7 @@ protected:
       return;
     testing::internal::CaptureStderr();
     dict_ = new CTab(kDict, 1000);
+    dict_->numIndexed();  // the first use makes the index
     indexErrors_ = new std::string(testing::internal::GetCapturedStderr());
   }
   static void TearDownTestSuite() {
@@ -38,6 +40,36 @@ std::string* GeneratedDict::indexErrors_ = nullptr;
 TEST_F(GeneratedDict, IndexesWithoutErrors) {
   EXPECT_EQ(*indexErrors_, "");
   EXPECT_GT(dict_->numIndexed(), 10000u);
+}
+
+// The build writes the prebuilt index beside the dictionary, and it says what a
+// scan of the dictionary says (a copy elsewhere has no index and is scanned).
+TEST_F(GeneratedDict, PrebuiltIndexMatchesAScan) {
+  ASSERT_TRUE(std::ifstream(CTab::prebuiltIndexName(kDict)).good());
+  const std::string copy = testing::TempDir() + "generated_dict_copy.txt";
+  {
+    std::ifstream in(kDict, std::ios::binary);
+    std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+  }
+  CTab scanned(copy, 1000);
+  EXPECT_EQ(scanned.numIndexed(), dict_->numIndexed());
+  std::ifstream in(kDict);
+  int compared = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("RESIDUE", 0) != 0 || line.size() < 13) continue;
+    std::string name = line.substr(10, 3);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    const FileLoc* a = dict_->location(name);
+    const FileLoc* b = scanned.location(name);
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(static_cast<std::streamoff>(a->pos()), static_cast<std::streamoff>(b->pos())) << name;
+    EXPECT_EQ(a->atomCount(), b->atomCount()) << name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 10000);
+  std::remove(copy.c_str());
 }
 
 TEST_F(GeneratedDict, ConnectionCountsForNitrogenTyping) {

@@ -9,6 +9,8 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "chem/CTab.h"
 #include "toolclasses/column_sscanf.h"
@@ -56,13 +58,14 @@ void expectIndexMatches(const std::string& path, const std::string& text) {
   const Reference ref = readReference(text);
   testing::internal::CaptureStderr();
   CTab dict(path, 7);
+  const std::size_t indexed = dict.numIndexed();  // the first use makes the index
   const std::string err = testing::internal::GetCapturedStderr();
   std::string expectedErr;
   for (int i = 0; i < ref.scanErrors; ++i) expectedErr += "ERROR CTab(" + path + ", 7): scan error\n";
   if (ref.headers.empty())
     expectedErr += "WARNING CTab(" + path + "): the dictionary holds no residues\n";
   EXPECT_EQ(err, expectedErr);
-  EXPECT_EQ(dict.numIndexed(), ref.headers.size());
+  EXPECT_EQ(indexed, ref.headers.size());
   for (const auto& [name, where] : ref.headers) {
     const FileLoc* loc = dict.location(name);
     ASSERT_NE(loc, nullptr) << "'" << name << "'";
@@ -143,9 +146,9 @@ TEST(CTabIndex, LaterReadingsOfAnUnchangedFileReuseTheIndex) {
   for (int number : {1000, 1001}) {
     testing::internal::CaptureStderr();
     CTab dict(path, number);
+    EXPECT_EQ(dict.numIndexed(), 2u);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "ERROR CTab(" + path + ", " + std::to_string(number) + msg);
-    EXPECT_EQ(dict.numIndexed(), 2u);
     ASSERT_NE(dict.findTable("TWO"), nullptr);
     EXPECT_NE(dict.findTable("TWO")->get(" N1"), nullptr);
   }
@@ -158,6 +161,68 @@ TEST(CTabIndex, LaterReadingsOfAnUnchangedFileReuseTheIndex) {
   EXPECT_EQ(again.numIndexed(), 3u);
   EXPECT_NE(again.location("TRI"), nullptr);
   std::remove(path.c_str());
+}
+
+// Opening a dictionary reads nothing: a run whose structure has no het group
+// never pays for the index.  The first lookup makes it, and only then are its
+// header scan errors reported.
+TEST(CTabIndex, IndexIsMadeOnTheFirstLookup) {
+  const std::string text = header("ONE", 1) + "\nCONECT      C1     0\nEND\nRESIDUE   BAD   x\n";
+  const std::string path = writeTemp("ctab_lazy.txt", text);
+  testing::internal::CaptureStderr();
+  CTab dict(path, 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  EXPECT_NE(dict.findTable("ONE"), nullptr);
+  EXPECT_EQ(dict.findTable("BAD"), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR CTab(" + path + ", 5): scan error\n");
+  std::remove(path.c_str());
+}
+
+// Every header of a dictionary, as a CTab indexes it, and what its first use
+// reports on standard error.
+struct IndexView {
+  std::vector<std::tuple<std::string, std::streamoff, int>> entries;
+  std::string errors;
+};
+IndexView viewOf(const std::string& path, const std::vector<std::string>& names) {
+  IndexView v;
+  testing::internal::CaptureStderr();
+  CTab dict(path, 3);
+  dict.numIndexed();
+  v.errors = testing::internal::GetCapturedStderr();
+  for (const std::string& n : names)
+    if (const FileLoc* loc = dict.location(n))
+      v.entries.emplace_back(n, static_cast<std::streamoff>(loc->pos()), loc->atomCount());
+  return v;
+}
+
+// The prebuilt index gives what scanning the dictionary gives (entries, positions,
+// counts and the scan errors to report), and is set aside once the dictionary is
+// rewritten: the new version is scanned.
+TEST(CTabIndex, PrebuiltIndexAgreesWithTheScanAndIsIgnoredWhenStale) {
+  const std::vector<std::string> names = {"ONE", "TWO", "BAD", "NEW"};
+  const std::string text = header("ONE", 1) + "\nCONECT      C1     0\nEND\n" + "RESIDUE   BAD   x\n" +
+                           header("TWO", 3) + "\nCONECT      N1     0\nEND\n" + header("ONE", 7) + "\n";
+  const std::string scanned = writeTemp("ctab_scanned.txt", text);
+  const std::string prebuilt = writeTemp("ctab_prebuilt.txt", text);
+  std::remove(CTab::prebuiltIndexName(scanned).c_str());
+  ASSERT_TRUE(CTab::writePrebuiltIndex(prebuilt));
+  const IndexView fromScan = viewOf(scanned, names), fromIndex = viewOf(prebuilt, names);
+  EXPECT_EQ(fromIndex.entries, fromScan.entries);
+  EXPECT_EQ(fromIndex.entries.size(), 2u);
+  EXPECT_EQ(fromIndex.errors, "ERROR CTab(" + prebuilt + ", 3): scan error\n");
+
+  // Rewritten with another size: the index no longer describes it.
+  writeTemp("ctab_prebuilt.txt", header("NEW", 2) + "\nCONECT      O1     0\nEND\n");
+  const IndexView rewritten = viewOf(prebuilt, names);
+  ASSERT_EQ(rewritten.entries.size(), 1u);
+  EXPECT_EQ(std::get<0>(rewritten.entries[0]), "NEW");
+  EXPECT_EQ(rewritten.errors, "");
+  for (const std::string& p : {scanned, prebuilt}) {
+    std::remove(p.c_str());
+    std::remove(CTab::prebuiltIndexName(p).c_str());
+  }
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ protected:
   void SetUp() override {
     testing::internal::CaptureStderr();
     dict_ = std::make_unique<CTab>(kFormat, 1000);
+    dict_->numIndexed();  // the first use makes the index
     indexErrors_ = testing::internal::GetCapturedStderr();
   }
   std::unique_ptr<CTab> dict_;

@@ -1,6 +1,7 @@
 #include "RunBinary.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ std::string makeTemporaryDirectory() {
 namespace {
 
 RunResult runChild(const std::vector<std::string>& args, const RunStreams& streams,
-                   const std::string& workDir) {
+                   const std::string& workDir, unsigned timeLimitSeconds) {
   RunResult result;
   const std::string inPath = temporaryFile(streams.stdinIsPipe ? "" : streams.stdinText);
   const bool captureOut = streams.stdoutPath.empty();
@@ -82,6 +83,8 @@ RunResult runChild(const std::vector<std::string>& args, const RunStreams& strea
     dup2(err, 2);
     if (!workDir.empty() && chdir(workDir.c_str()) != 0)
       _exit(126);
+    if (timeLimitSeconds > 0)
+      alarm(timeLimitSeconds);  // the pending alarm survives exec and ends the run
     execv(HAPSEL_BINARY, argv.data());
     _exit(127);
   }
@@ -101,6 +104,7 @@ RunResult runChild(const std::vector<std::string>& args, const RunStreams& strea
     if (WIFEXITED(wstatus))
       result.status = WEXITSTATUS(wstatus);
     result.crashed = WIFSIGNALED(wstatus);
+    result.timedOut = WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGALRM;
   }
   if (feeder.joinable())
     feeder.join();
@@ -117,12 +121,12 @@ RunResult runChild(const std::vector<std::string>& args, const RunStreams& strea
 }  // namespace
 
 RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText,
-                    const std::string& workDir) {
+                    const std::string& workDir, unsigned timeLimitSeconds) {
   RunStreams streams;
   streams.stdinText = stdinText;
-  return runChild(args, streams, workDir);
+  return runChild(args, streams, workDir, timeLimitSeconds);
 }
 
 RunResult runHapsel(const std::vector<std::string>& args, const RunStreams& streams) {
-  return runChild(args, streams, "");
+  return runChild(args, streams, "", 0);
 }

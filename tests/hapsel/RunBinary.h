@@ -8,14 +8,16 @@
 struct RunResult {
   int status = -1;       // exit status, or -1 when the process did not exit normally
   bool crashed = false;  // ended by a signal
+  bool timedOut = false; // ended because it ran past its time limit
   std::string out;       // standard output
   std::string err;       // standard error
 };
 
 // Runs HAPSEL_BINARY with the arguments, feeding stdinText on standard input, in
-// the directory workDir (the current one when empty).
+// the directory workDir (the current one when empty).  With a time limit, a run
+// still going after that many seconds is ended (a hang shows as timedOut).
 RunResult runHapsel(const std::vector<std::string>& args, const std::string& stdinText = "",
-                    const std::string& workDir = "");
+                    const std::string& workDir = "", unsigned timeLimitSeconds = 0);
 
 // How a run's standard streams are connected, for the tests that need more than
 // a file on standard input and a captured standard output.

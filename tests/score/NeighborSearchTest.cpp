@@ -3,7 +3,9 @@
 // the grid handles reused when atoms move between cells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <tuple>
 #include <vector>
 
@@ -107,6 +109,48 @@ TEST(NeighborSearch, RepositionKeepsOneHandlePerAtom) {
   ASSERT_EQ(found.size(), 2u);
   EXPECT_TRUE(found.front()->sameBody(*b));  // b stayed; a was moved in after it
   EXPECT_TRUE(found.back()->sameBody(*a));
+}
+
+// Far from the origin one cell step is lost in rounding (x + 3.2 == x from about
+// 4e16 on); the cells are counted, so the walk still ends, within the cells of the
+// sphere's diameter.  A point that is not finite reaches no cell.
+TEST(NeighborSearch, CellWalkEndsForHugeAndNonFiniteCoordinates) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    Point3d p;
+    bool reachesCells;
+  };
+  const Case cases[] = {{Point3d(1e20, 0, 0), true},       {Point3d(4e16, 4e16, -4e16), true},
+                        {Point3d(-1e300, 2.0, 1e308), true}, {Point3d(inf, 0, 0), false},
+                        {Point3d(0, -inf, 0), false},        {Point3d(0, 0, nan), false}};
+  for (const Case& c : cases) {
+    long cells = 0;
+    forEachQueryCell(c.p, 4.0, [] {}, [&](const LocBlk&) { ++cells; });
+    // Three cells a side cover a sphere of radius 4 around any point.
+    EXPECT_LE(cells, 4 * 4 * 4) << c.p.x() << " " << c.p.y() << " " << c.p.z();
+    EXPECT_EQ(cells > 0, c.reachesCells) << c.p.x() << " " << c.p.y() << " " << c.p.z();
+  }
+}
+
+// Near the origin the walk visits exactly the cells of the cube around the
+// sphere that the sphere reaches, in x, y, z order.
+TEST(NeighborSearch, CellWalkVisitsTheReachedCellsInOrder) {
+  const Point3d p(1.0, -2.5, 6.3);
+  const double r = 4.0;
+  std::vector<std::tuple<double, double, double>> walked, expected;
+  forEachQueryCell(p, r, [] {}, [&](const LocBlk& b) { walked.emplace_back(b.x(), b.y(), b.z()); });
+  const auto gap = [](double c, double k) {
+    return std::max({0.0, k * 3.2 - c, c - (k + 1) * 3.2});
+  };
+  for (double x = std::floor((p.x() - r) / 3.2); x <= std::floor((p.x() + r) / 3.2); ++x)
+    for (double y = std::floor((p.y() - r) / 3.2); y <= std::floor((p.y() + r) / 3.2); ++y)
+      for (double z = std::floor((p.z() - r) / 3.2); z <= std::floor((p.z() + r) / 3.2); ++z) {
+        const double gx = gap(p.x(), x), gy = gap(p.y(), y), gz = gap(p.z(), z);
+        if (gx * gx + gy * gy + gz * gz <= (r + 0.01) * (r + 0.01))
+          expected.emplace_back(x, y, z);
+      }
+  EXPECT_EQ(walked, expected);
 }
 
 }  // namespace

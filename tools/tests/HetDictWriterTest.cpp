@@ -50,8 +50,8 @@ TEST(WriteEntry, ColumnsOfEveryNameField) {
   ChemComponent c = component("ZN");
   c.atoms = {{"ZN", "ZN"}};
   for (int i = 1; i <= 9; ++i) {
-    c.atoms.push_back({"S" + std::to_string(i), "S"});
-    c.bonds.push_back({"ZN", "S" + std::to_string(i)});
+    c.atoms.push_back({std::string("S").append(std::to_string(i)), "S"});
+    c.bonds.push_back({"ZN", std::string("S").append(std::to_string(i))});
   }
   std::ostringstream out;
   writeEntry(out, c);
@@ -74,8 +74,8 @@ TEST(WriteEntry, KeepsFirstNineBondsAndDropsRepeatsAndUnknownAtoms) {
   ChemComponent c = component("MO");
   c.atoms = {{"MO", "MO"}};
   for (int i = 1; i <= 11; ++i) {
-    c.atoms.push_back({"O" + std::to_string(i), "O"});
-    c.bonds.push_back({"O" + std::to_string(i), "MO"});
+    c.atoms.push_back({std::string("O").append(std::to_string(i)), "O"});
+    c.bonds.push_back({std::string("O").append(std::to_string(i)), "MO"});
   }
   c.bonds.insert(c.bonds.begin() + 1, {"MO", "O1"});  // the same bond twice
   c.bonds.insert(c.bonds.begin() + 2, {"MO", "QQ"});  // a bond to no atom of the table
