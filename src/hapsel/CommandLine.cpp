@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "hapsel/OutputFormat.h"
 #include "hapsel/Version.h"
 #include "model/PDBrec.h"
 #include "toolclasses/RunSettings.h"
@@ -200,6 +201,8 @@ const OptionRow optionTable[] = {
     {"FIX", 3, orientationFile},
     {"DB", 2, dictionaryFile},
     {"LIMITsearch", 5, [](OptionScan& s) { ExhaustiveLimit = s.integerValue(); }},
+    {"CIFout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Mmcif; }},
+    {"PDBout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Pdb; }},
     {"Help", 1, [](OptionScan&) { hapselHelp(true); }},
 };
 
@@ -301,7 +304,10 @@ void writeExtendedFlags(std::ostream& os) {
      << "-FIX \"filename\"   if given, file specifies orientations for adjustable groups\n"
      << "-DB \"filename\"    file to search for het info\n"
      << "                        (default=\"" << DBfilename << "\")\n"
-     << "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n";
+     << "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
+     << "\n"
+     << "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
+     << "-PDBout           write PDB format (default: the format of the input)\n";
 }
 
 void writeHelpEnd(std::ostream& os) {

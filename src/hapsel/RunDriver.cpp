@@ -10,6 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "hapsel/InputSource.h"
+#include "hapsel/MmcifOutput.h"
+#include "hapsel/MmcifRun.h"
+#include "hapsel/OutputFormat.h"
 #include "hapsel/PassStages.h"
 #include "hapsel/Tally.h"
 #include "hapsel/Version.h"
@@ -346,18 +350,7 @@ void writeTrimSummaryLine(std::ostream& out) {
                          std::to_string(Tally._removedHetH) + " hets)");
 }
 
-void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
-  if (Verbose)
-    reportPassStart(std::cerr, name);
-
-  PDBrecList records;
-  inputRecords(in, records);
-  if (wantedModelMissing()) {
-    std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
-    ReturnCodeGlobal = 1;
-    return;
-  }
-
+void processRecords(PDBrecList& records, std::ostream& out) {
   if (RemoveHydrogens) {
     dropHydrogens(records);
     if (Verbose)
@@ -380,35 +373,78 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
       writeSummaryLines(out);
     }
   }
+}
 
-  outputRecords(out, records);
+void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
+  if (Verbose)
+    reportPassStart(std::cerr, name);
+
+  PDBrecList records;
+  inputRecords(in, records);
+  if (wantedModelMissing()) {
+    std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
+    ReturnCodeGlobal = 1;
+    return;
+  }
+
+  if (writesMmcif(InputFormat::Pdb)) {
+    std::ostringstream summary;
+    processRecords(records, summary);
+    MmcifOutput& output = pendingMmcifOutput();
+    if (!output.started())
+      output.start(nullptr);
+    output.addSummary(summary.str());
+    output.addPass(records, ModelToProcess);
+  } else {
+    processRecords(records, out);
+    outputRecords(out, records);
+  }
   if (Verbose)
     reportClosing(std::cerr);
+}
+
+// Runs the passes of a PDB-format input; an mmCIF output is written once they
+// are all done.
+int processPDBinput(InputSource& source, std::ostream& out) {
+  if (!source.name) {
+    std::istringstream text(source.text);
+    processPDBfile(text, nullptr, out);
+  } else {
+    ModelPass.ordinal = 1;
+    for (;;) {
+      if (source.inMemory) {
+        std::istringstream in(source.text);
+        processPDBfile(in, source.name, out);
+      } else {
+        std::ifstream in;
+        if (!openInputFile(source.name, in))
+          return 1;
+        processPDBfile(in, source.name, out);
+      }
+      if (ModelSpecified || !ModelPass.anotherFollows)
+        break;
+      ++ModelPass.ordinal;
+      ModelToProcess = ModelNext;
+      ModelNext = 0;
+    }
+  }
+  if (pendingMmcifOutput().started())
+    pendingMmcifOutput().write(out);
+  return ReturnCodeGlobal;
 }
 
 int processInputArgument(const char* argument, std::ostream& out) {
   if (StringInput) {
     // A lone "-" after -STRING leaves no text: an empty input.
-    std::istringstream text(argument ? argument : "");
-    processPDBfile(text, nullptr, out);
-    return ReturnCodeGlobal;
+    InputSource source;
+    source.text = argument ? argument : "";
+    source.inMemory = true;
+    return processPDBinput(source, out);
   }
-  if (!argument) {
-    processPDBfile(std::cin, nullptr, out);
-    return ReturnCodeGlobal;
-  }
-
-  ModelPass.ordinal = 1;
-  for (;;) {
-    std::ifstream in;
-    if (!openInputFile(argument, in))
-      return 1;
-    processPDBfile(in, argument, out);
-    if (ModelSpecified || !ModelPass.anotherFollows)
-      break;
-    ++ModelPass.ordinal;
-    ModelToProcess = ModelNext;
-    ModelNext = 0;
-  }
-  return ReturnCodeGlobal;
+  InputSource source;
+  if (!openInputSource(argument, source))
+    return 1;
+  if (source.format == InputFormat::Mmcif)
+    return processMmcifInput(source, out);
+  return processPDBinput(source, out);
 }

@@ -1,0 +1,287 @@
+#include "hapsel/MmcifAtomSites.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include <gemmi/cif.hpp>
+#include <gemmi/numb.hpp>
+
+#include "hapsel/Tally.h"
+#include "pdb/hybrid_36_c.h"
+
+namespace cif = gemmi::cif;
+
+namespace {
+
+constexpr const char* AtomSitePrefix = "_atom_site.";
+
+// The residue numbers four Hybrid-36 columns hold.
+constexpr long MinPdbResNo = -999;
+constexpr long MaxPdbResNo = 2436111;
+
+const char* const columnNames[] = {
+    "group_PDB",      "id",           "type_symbol",     "label_atom_id",
+    "label_alt_id",   "label_comp_id", "label_asym_id",  "label_entity_id",
+    "label_seq_id",   "pdbx_PDB_ins_code", "Cartn_x",   "Cartn_y",
+    "Cartn_z",        "occupancy",    "B_iso_or_equiv",  "pdbx_formal_charge",
+    "auth_seq_id",    "auth_comp_id", "auth_asym_id",    "auth_atom_id",
+    "pdbx_PDB_model_num"};
+static_assert(sizeof columnNames / sizeof columnNames[0] == static_cast<int>(SiteColumn::Count));
+
+const std::string& nullValue() {
+  static const std::string q = "?";
+  return q;
+}
+
+bool fitsPdbNumber(long n) { return n >= MinPdbResNo && n <= MaxPdbResNo; }
+
+// The atom name as the PDB columns 13-16 hold it: names of one-letter elements
+// shorter than four characters start in column 14.
+std::string paddedAtomName(const std::string& name, const std::string& element) {
+  if (name.size() >= 4) return name;
+  const bool twoLetterElement =
+      element.size() == 2 && name.size() >= 2 &&
+      std::toupper(static_cast<unsigned char>(name[0])) == std::toupper(static_cast<unsigned char>(element[0])) &&
+      std::toupper(static_cast<unsigned char>(name[1])) == std::toupper(static_cast<unsigned char>(element[1]));
+  return twoLetterElement ? name : " " + name;
+}
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+long parseLong(const std::string& s, long fallback) {
+  if (s.empty()) return fallback;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  return end == s.c_str() ? fallback : v;
+}
+
+}  // namespace
+
+const char* siteColumnName(SiteColumn c) { return columnNames[static_cast<int>(c)]; }
+
+bool MmcifAtomSites::parse(const std::string& text, const std::string& sourceName,
+                           std::string& problem) {
+  try {
+    doc_ = cif::read_memory(text.data(), text.size(), sourceName.c_str());
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    const std::size_t nl = what.find('\n');
+    if (nl != std::string::npos) what.resize(nl);
+    problem = "malformed mmCIF: " + what;
+    return false;
+  }
+
+  bool found = false;
+  for (std::size_t b = 0; b < doc_.blocks.size() && !found; ++b) {
+    auto& items = doc_.blocks[b].items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      cif::Item& item = items[i];
+      if (!item.has_prefix(AtomSitePrefix)) continue;
+      found = true;
+      blockIndex_ = b;
+      itemIndex_ = i;
+      if (item.type == cif::ItemType::Loop) {
+        tags_ = std::move(item.loop.tags);
+        values_ = std::move(item.loop.values);
+        item.loop.tags.clear();
+        item.loop.values.clear();
+      } else {
+        // A single atom written as tag-value pairs.
+        for (std::size_t j = i; j < items.size(); ++j) {
+          if (items[j].type != cif::ItemType::Pair || !items[j].has_prefix(AtomSitePrefix))
+            continue;
+          tags_.push_back(items[j].pair[0]);
+          values_.push_back(items[j].pair[1]);
+          if (j != i) items[j].erase();
+        }
+        item = cif::Item(cif::LoopArg{});
+      }
+      break;
+    }
+  }
+  if (!found || tags_.empty() || values_.empty()) {
+    problem = "no atom sites (_atom_site) in the mmCIF data";
+    return false;
+  }
+
+  for (int c = 0; c < static_cast<int>(SiteColumn::Count); ++c) {
+    col_[c] = -1;
+    const std::string wanted = gemmi::to_lower(std::string(AtomSitePrefix) + columnNames[c]);
+    for (std::size_t t = 0; t < tags_.size(); ++t)
+      if (gemmi::to_lower(tags_[t]) == wanted) col_[c] = static_cast<int>(t);
+  }
+  if (column(SiteColumn::X) < 0 || column(SiteColumn::Y) < 0 || column(SiteColumn::Z) < 0 ||
+      (column(SiteColumn::AuthAtom) < 0 && column(SiteColumn::LabelAtom) < 0)) {
+    problem = "no atom sites (_atom_site coordinates and atom names) in the mmCIF data";
+    return false;
+  }
+
+  const std::size_t rows = values_.size() / tags_.size();
+  for (std::size_t r = 0; r < rows; ++r) {
+    const int number = cif::is_null(cell(r, SiteColumn::Model))
+                           ? 1
+                           : static_cast<int>(parseLong(cell(r, SiteColumn::Model), 1));
+    int m = findModel(number);
+    if (m < 0) {
+      models_.push_back(Model{number, {}});
+      m = modelCount() - 1;
+    }
+    models_[m].rows.push_back(r);
+  }
+  assignStandIns();
+  return true;
+}
+
+int MmcifAtomSites::findModel(int number) const {
+  for (int m = 0; m < modelCount(); ++m)
+    if (models_[m].number == number) return m;
+  return -1;
+}
+
+const std::string& MmcifAtomSites::cell(std::size_t row, SiteColumn c) const {
+  const int col = column(c);
+  return col < 0 ? nullValue() : value(row, static_cast<std::size_t>(col));
+}
+
+std::string MmcifAtomSites::text(std::size_t row, SiteColumn a, SiteColumn fallback) const {
+  const std::string& v = cell(row, a);
+  return cif::as_string(cif::is_null(v) ? cell(row, fallback) : v);
+}
+
+// Stand-ins for long chain names use two characters that no chain of the file is
+// named by, in order of first appearance.
+void MmcifAtomSites::assignStandIns() {
+  std::set<std::string> shortNames;
+  std::vector<std::string> longNames;
+  std::set<std::string> seenLong;
+  const std::size_t rows = values_.size() / tags_.size();
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::string chain = text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym);
+    if (chain.size() <= 2)
+      shortNames.insert(chain.size() == 1 ? " " + chain : chain);
+    else if (seenLong.insert(chain).second)
+      longNames.push_back(chain);
+  }
+  static const char alphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  const std::size_t n = sizeof alphabet - 1;
+  std::size_t next = 0;
+  for (const std::string& name : longNames) {
+    std::string code;
+    while (next < n * n) {
+      code = {alphabet[next / n], alphabet[next % n]};
+      ++next;
+      if (!shortNames.count(code)) break;
+      code.clear();
+    }
+    chainAlias_[name] = code.empty() ? std::string("??") : code;
+  }
+}
+
+std::string MmcifAtomSites::chainStandIn(const std::string& chain) const {
+  if (chain.empty()) return "  ";
+  if (chain.size() == 1) return std::string(1, ' ') + chain[0];
+  if (chain.size() == 2) return chain;
+  return chainAlias_.at(chain);
+}
+
+void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
+  int currentEntry = -1;
+  std::string lastKey;
+  for (const std::size_t r : models_[model].rows) {
+    const std::string chain = text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym);
+    const std::string comp = text(r, SiteColumn::AuthComp, SiteColumn::LabelComp);
+    const std::string seqText = text(r, SiteColumn::AuthSeq, SiteColumn::LabelSeq);
+    const long seq = parseLong(seqText, 0);
+    const std::string& ins = cell(r, SiteColumn::InsCode);
+    const char iCode = cif::is_null(ins) ? ' ' : cif::as_string(ins).c_str()[0];
+    std::string name = text(r, SiteColumn::AuthAtom, SiteColumn::LabelAtom);
+    const std::string element = upper(cif::as_string(cell(r, SiteColumn::TypeSymbol)));
+    const std::string& altText = cell(r, SiteColumn::LabelAlt);
+    const char alt = cif::is_null(altText) ? ' ' : cif::as_string(altText).c_str()[0];
+
+    // One full-identifier entry per run of rows of one residue.
+    std::string key = chain + '\x1f' + comp + '\x1f' + seqText + '\x1f' + iCode + '\x1f' +
+                      cell(r, SiteColumn::LabelAsym);
+    if (currentEntry < 0 || key != lastKey) {
+      FullResidueId id;
+      id.chain = chain;
+      id.resName = comp;
+      id.resNo = seq;
+      id.fitsPdb = chain.size() <= 2 && comp.size() <= 3 && fitsPdbNumber(seq);
+      id.firstRow = static_cast<int>(r);
+      currentEntry = FullResidueIds::add(std::move(id));
+      lastKey = std::move(key);
+    }
+
+    long pdbSeq = seq;
+    if (!fitsPdbNumber(seq)) {
+      auto [it, added] = numberAlias_.try_emplace({chain, seq}, 0);
+      if (added) it->second = static_cast<int>(MaxPdbResNo - static_cast<long>(numberAlias_.size()) + 1);
+      pdbSeq = it->second;
+    }
+    char serial[8], resSeq[8];
+    const long atomId = parseLong(cif::as_string(cell(r, SiteColumn::Id)), 0);
+    hy36encode(5, static_cast<int>(atomId), serial);
+    hy36encode(4, static_cast<int>(pdbSeq), resSeq);
+    const int charge = static_cast<int>(parseLong(cif::as_string(cell(r, SiteColumn::Charge)), 0));
+    char chargeText[4] = "  ";
+    if (charge != 0 && std::abs(charge) < 10) {
+      chargeText[0] = static_cast<char>('0' + std::abs(charge));
+      chargeText[1] = charge > 0 ? '+' : '-';
+    }
+    const bool het = cif::as_string(cell(r, SiteColumn::Group)) == "HETATM";
+    const double x = cif::as_number(cell(r, SiteColumn::X), 0.0);
+    const double y = cif::as_number(cell(r, SiteColumn::Y), 0.0);
+    const double z = cif::as_number(cell(r, SiteColumn::Z), 0.0);
+    const double occ = cif::as_number(cell(r, SiteColumn::Occupancy), 1.0);
+    const double b = cif::as_number(cell(r, SiteColumn::BIso), 0.0);
+
+    // The line the PDB reader would see, so that names are stored as it stores them.
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "%-6s%5s %-4.4s%c%3.3s%2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f          %2.2s%2s",
+                  het ? "HETATM" : "ATOM", serial, paddedAtomName(name, element).c_str(),
+                  alt, comp.c_str(), chainStandIn(chain).c_str(), resSeq, iCode, x, y, z, occ,
+                  b, element.c_str(), chargeText);
+    PDB rec(line);
+    if (comp.size() > 3) {
+      std::strncpy(rec.atom.residue.resName, comp.c_str(), 4);
+      rec.atom.residue.resName[4] = '\0';
+    }
+    rec.atom.xyz[0] = x;
+    rec.atom.xyz[1] = y;
+    rec.atom.xyz[2] = z;
+    rec.atom.occupancy = occ;
+    rec.atom.tempFactor = b;
+    auto made = std::make_unique<PDBrec>(rec);
+    made->fullId(currentEntry);
+    if (made->hasFlag(PDBrec::NAME_MODIFIED)) ++Tally._ambigNamesMarked;
+    rowOfRecord_[made.get()] = static_cast<int>(r);
+    records.push_back(std::move(made));
+  }
+}
+
+int MmcifAtomSites::rowOf(const PDBrec* rec) const {
+  auto it = rowOfRecord_.find(rec);
+  return it == rowOfRecord_.end() ? -1 : it->second;
+}
+
+std::string MmcifAtomSites::firstIdentifierBeyondPdb() const {
+  const std::size_t rows = values_.size() / tags_.size();
+  for (std::size_t r = 0; r < rows; ++r) {
+    const std::string chain = text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym);
+    if (chain.size() > 2) return "chain name \"" + chain + "\"";
+    const std::string comp = text(r, SiteColumn::AuthComp, SiteColumn::LabelComp);
+    if (comp.size() > 3) return "residue name \"" + comp + "\"";
+    const std::string seq = text(r, SiteColumn::AuthSeq, SiteColumn::LabelSeq);
+    if (!fitsPdbNumber(parseLong(seq, 0))) return "residue number \"" + seq + "\"";
+  }
+  return {};
+}

@@ -1,0 +1,82 @@
+#include "hapsel/MmcifRun.h"
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "hapsel/InputSource.h"
+#include "hapsel/MmcifAtomSites.h"
+#include "hapsel/MmcifOutput.h"
+#include "hapsel/OutputFormat.h"
+#include "hapsel/RunDriver.h"
+#include "toolclasses/RunSettings.h"
+
+namespace {
+
+// Wraps a model's atoms in MODEL and ENDMDL records for PDB output of a file
+// with several models; the change report then goes before the MODEL record, as
+// for PDB input.
+void addModelRecords(PDBrecList& records, int number) {
+  PDB model(PDB::MODEL);
+  model.model.serial = number;
+  records.push_front(std::make_unique<PDBrec>(model));
+  records.push_back(std::make_unique<PDBrec>(PDB(PDB::ENDMDL)));
+}
+
+}  // namespace
+
+int processMmcifInput(InputSource& source, std::ostream& out) {
+  MmcifAtomSites sites;
+  std::string problem;
+  const std::string name = source.name ? source.name : "-";
+  if (!sites.parse(source.text, name, problem)) {
+    reportInputError(source, problem);
+    return 1;
+  }
+  source.text.clear();
+  source.text.shrink_to_fit();
+
+  const bool mmcifOut = writesMmcif(InputFormat::Mmcif);
+  if (!mmcifOut) {
+    const std::string beyond = sites.firstIdentifierBeyondPdb();
+    if (!beyond.empty()) {
+      std::cerr << "hapsel: cannot write PDB format: the " << beyond << " of "
+                << source.describe() << " does not fit the PDB columns" << std::endl;
+      return 1;
+    }
+  }
+
+  int first = 0, last = sites.modelCount() - 1;
+  if (ModelSpecified) {
+    first = last = sites.findModel(ModelToProcess);
+    if (first < 0) {
+      std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
+      return 1;
+    }
+  }
+  const bool severalModels = sites.modelCount() > 1 || ModelSpecified;
+
+  MmcifOutput& output = pendingMmcifOutput();
+  if (mmcifOut) output.start(&sites);
+  FullResidueIds::clear();
+  for (int m = first; m <= last; ++m) {
+    ModelToProcess = sites.modelNumber(m);
+    if (Verbose) reportPassStart(std::cerr, source.name);
+    PDBrecList records;
+    sites.makeRecords(m, records);
+    if (severalModels && !mmcifOut) addModelRecords(records, sites.modelNumber(m));
+    if (mmcifOut) {
+      std::ostringstream summary;
+      processRecords(records, summary);
+      output.addSummary(summary.str());
+      output.addPass(records, sites.modelNumber(m));
+    } else {
+      processRecords(records, out);
+      outputRecords(out, records);
+    }
+    if (Verbose) reportClosing(std::cerr);
+  }
+  if (mmcifOut) output.write(out);
+  FullResidueIds::clear();
+  return ReturnCodeGlobal;
+}

@@ -1,0 +1,14 @@
+// The run over an mmCIF input: one pass per model (or the one -Model names), in
+// the order the models first appear, all written at the end as one mmCIF block
+// (or as PDB with -PDBout, when every identifier fits the PDB columns).
+#ifndef HAPSEL_HAPSEL_MMCIFRUN_H
+#define HAPSEL_HAPSEL_MMCIFRUN_H
+
+#include <iosfwd>
+
+struct InputSource;
+
+// Returns the exit status.  Bad input gives one error line and nothing on out.
+int processMmcifInput(InputSource& source, std::ostream& out);
+
+#endif
