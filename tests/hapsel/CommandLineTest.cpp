@@ -389,7 +389,10 @@ std::string extendedHelp(const std::string& dictionary, const std::string& penal
          "                        (default=\"" +
          dictionary +
          "\")\n"
-         "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n" +
+         "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
+         "\n"
+         "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
+         "-PDBout           write PDB format (default: the format of the input)\n" +
          helpEnd;
 }
 
