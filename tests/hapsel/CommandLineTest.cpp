@@ -414,8 +414,7 @@ TEST(HelpText, ReferenceNamesHapselAndItsInstalledReadme) {
   std::ostringstream os;
   writeReference(os);
   EXPECT_EQ(os.str(), std::string("Please cite: ") + LiteratureReference + "\n" +
-                          "For more information see " + installedDataDirectory() +
-                          "/README.md\n");
+                          "For more information see " + readmePath() + "\n");
   EXPECT_NE(std::string(LiteratureReference).find("hapsel"), std::string::npos);
 }
 
