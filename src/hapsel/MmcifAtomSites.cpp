@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -11,6 +12,7 @@
 
 #include "hapsel/Tally.h"
 #include "pdb/hybrid_36_c.h"
+#include "toolclasses/RunSettings.h"
 
 namespace cif = gemmi::cif;
 
@@ -47,6 +49,18 @@ std::string paddedAtomName(const std::string& name, const std::string& element) 
       std::toupper(static_cast<unsigned char>(name[0])) == std::toupper(static_cast<unsigned char>(element[0])) &&
       std::toupper(static_cast<unsigned char>(name[1])) == std::toupper(static_cast<unsigned char>(element[1]));
   return twoLetterElement ? name : " " + name;
+}
+
+// Copies text into a field of width columns, left- or right-justified with blanks.
+void putLeft(char* field, const std::string& text, std::size_t width) {
+  const std::size_t n = std::min(text.size(), width);
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, ' ', width - n);
+}
+void putRight(char* field, const std::string& text, std::size_t width) {
+  const std::size_t n = std::min(text.size(), width);
+  std::memset(field, ' ', width - n);
+  std::memcpy(field + width - n, text.data(), n);
 }
 
 std::string upper(std::string s) {
@@ -191,25 +205,41 @@ std::string MmcifAtomSites::chainStandIn(const std::string& chain) const {
   return chainAlias_.at(chain);
 }
 
+// The columns that name a residue: a new run of rows starts a new residue entry.
+const SiteColumn residueNaming[] = {SiteColumn::AuthAsym, SiteColumn::LabelAsym,
+                                    SiteColumn::AuthComp, SiteColumn::LabelComp,
+                                    SiteColumn::AuthSeq,  SiteColumn::LabelSeq,
+                                    SiteColumn::InsCode,  SiteColumn::Model};
+
+bool MmcifAtomSites::sameResidue(std::size_t a, std::size_t b) const {
+  for (SiteColumn c : residueNaming)
+    if (cell(a, c) != cell(b, c)) return false;
+  return true;
+}
+
 void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
+  made_.clear();
+  madeRows_.clear();
+  cursor_ = 0;
+  made_.reserve(models_[model].rows.size());
+  madeRows_.reserve(models_[model].rows.size());
   int currentEntry = -1;
-  std::string lastKey;
+  std::size_t previous = 0;
+  std::string chain, comp, seqText, name;
   for (const std::size_t r : models_[model].rows) {
-    const std::string chain = text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym);
-    const std::string comp = text(r, SiteColumn::AuthComp, SiteColumn::LabelComp);
-    const std::string seqText = text(r, SiteColumn::AuthSeq, SiteColumn::LabelSeq);
+    chain = text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym);
+    comp = text(r, SiteColumn::AuthComp, SiteColumn::LabelComp);
+    seqText = text(r, SiteColumn::AuthSeq, SiteColumn::LabelSeq);
     const long seq = parseLong(seqText, 0);
     const std::string& ins = cell(r, SiteColumn::InsCode);
     const char iCode = cif::is_null(ins) ? ' ' : cif::as_string(ins).c_str()[0];
-    std::string name = text(r, SiteColumn::AuthAtom, SiteColumn::LabelAtom);
+    name = text(r, SiteColumn::AuthAtom, SiteColumn::LabelAtom);
     const std::string element = upper(cif::as_string(cell(r, SiteColumn::TypeSymbol)));
     const std::string& altText = cell(r, SiteColumn::LabelAlt);
     const char alt = cif::is_null(altText) ? ' ' : cif::as_string(altText).c_str()[0];
 
     // One full-identifier entry per run of rows of one residue.
-    std::string key = chain + '\x1f' + comp + '\x1f' + seqText + '\x1f' + iCode + '\x1f' +
-                      cell(r, SiteColumn::LabelAsym);
-    if (currentEntry < 0 || key != lastKey) {
+    if (currentEntry < 0 || !sameResidue(previous, r)) {
       FullResidueId id;
       id.chain = chain;
       id.resName = comp;
@@ -217,8 +247,13 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
       id.fitsPdb = chain.size() <= 2 && comp.size() <= 3 && fitsPdbNumber(seq);
       id.firstRow = static_cast<int>(r);
       currentEntry = FullResidueIds::add(std::move(id));
-      lastKey = std::move(key);
+      ResidueLabels labels;
+      for (std::size_t k = 0; k < labels.size(); ++k) labels[k] = cell(r, residueLabelColumns[k]);
+      if (residueLabels_.size() <= static_cast<std::size_t>(currentEntry))
+        residueLabels_.resize(static_cast<std::size_t>(currentEntry) + 1);
+      residueLabels_[static_cast<std::size_t>(currentEntry)] = std::move(labels);
     }
+    previous = r;
 
     long pdbSeq = seq;
     if (!fitsPdbNumber(seq)) {
@@ -237,40 +272,65 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
       chargeText[1] = charge > 0 ? '+' : '-';
     }
     const bool het = cif::as_string(cell(r, SiteColumn::Group)) == "HETATM";
-    const double x = cif::as_number(cell(r, SiteColumn::X), 0.0);
-    const double y = cif::as_number(cell(r, SiteColumn::Y), 0.0);
-    const double z = cif::as_number(cell(r, SiteColumn::Z), 0.0);
-    const double occ = cif::as_number(cell(r, SiteColumn::Occupancy), 1.0);
-    const double b = cif::as_number(cell(r, SiteColumn::BIso), 0.0);
 
-    // The line the PDB reader would see, so that names are stored as it stores them.
-    char line[128];
-    std::snprintf(line, sizeof line,
-                  "%-6s%5s %-4.4s%c%3.3s%2s%4s%c   %8.3f%8.3f%8.3f%6.2f%6.2f          %2.2s%2s",
-                  het ? "HETATM" : "ATOM", serial, paddedAtomName(name, element).c_str(),
-                  alt, comp.c_str(), chainStandIn(chain).c_str(), resSeq, iCode, x, y, z, occ,
-                  b, element.c_str(), chargeText);
+    // The line the PDB reader would see, so that names are stored as it stores
+    // them; the numbers are set afterwards at their full precision.
+    char line[81];
+    std::memcpy(line, "ATOM  ", 6);
+    if (het) std::memcpy(line, "HETATM", 6);
+    std::memcpy(line + 6, serial, 5);
+    line[11] = ' ';
+    putLeft(line + 12, paddedAtomName(name, element), 4);
+    line[16] = alt;
+    putRight(line + 17, comp.size() > 3 ? comp.substr(0, 3) : comp, 3);
+    std::memcpy(line + 20, chainStandIn(chain).c_str(), 2);
+    std::memcpy(line + 22, resSeq, 4);
+    line[26] = iCode;
+    std::memcpy(line + 27, "      0.000   0.000   0.000  1.00  0.00          ", 49);
+    putRight(line + 76, element.size() > 2 ? element.substr(0, 2) : element, 2);
+    std::memcpy(line + 78, chargeText, 2);
+    line[80] = '\0';
     PDB rec(line);
     if (comp.size() > 3) {
       std::strncpy(rec.atom.residue.resName, comp.c_str(), 4);
       rec.atom.residue.resName[4] = '\0';
     }
-    rec.atom.xyz[0] = x;
-    rec.atom.xyz[1] = y;
-    rec.atom.xyz[2] = z;
-    rec.atom.occupancy = occ;
-    rec.atom.tempFactor = b;
+    rec.atom.xyz[0] = cif::as_number(cell(r, SiteColumn::X), 0.0);
+    rec.atom.xyz[1] = cif::as_number(cell(r, SiteColumn::Y), 0.0);
+    rec.atom.xyz[2] = cif::as_number(cell(r, SiteColumn::Z), 0.0);
+    rec.atom.occupancy = cif::as_number(cell(r, SiteColumn::Occupancy), 1.0);
+    rec.atom.tempFactor = cif::as_number(cell(r, SiteColumn::BIso), 0.0);
     auto made = std::make_unique<PDBrec>(rec);
     made->fullId(currentEntry);
     if (made->hasFlag(PDBrec::NAME_MODIFIED)) ++Tally._ambigNamesMarked;
-    rowOfRecord_[made.get()] = static_cast<int>(r);
+    made_.push_back(made.get());
+    madeRows_.push_back(static_cast<int>(r));
     records.push_back(std::move(made));
   }
 }
 
+const std::string& MmcifAtomSites::residueLabel(int fullId, SiteColumn c) const {
+  for (std::size_t k = 0; k < residueLabelColumns.size(); ++k)
+    if (residueLabelColumns[k] == c && fullId >= 0 &&
+        static_cast<std::size_t>(fullId) < residueLabels_.size())
+      return residueLabels_[static_cast<std::size_t>(fullId)][k];
+  return nullValue();
+}
+
+// The output asks in list order, and the pass keeps the input records in the
+// order they were made: new records are only inserted between them, and only
+// trimming erases any (it adds none).  So the answer is at the cursor, or, when
+// trimming, a little further on.
 int MmcifAtomSites::rowOf(const PDBrec* rec) const {
-  auto it = rowOfRecord_.find(rec);
-  return it == rowOfRecord_.end() ? -1 : it->second;
+  if (cursor_ < made_.size() && made_[cursor_] == rec) return madeRows_[cursor_++];
+  if (!RemoveHydrogens) return -1;
+  for (std::size_t k = cursor_; k < made_.size(); ++k) {
+    if (made_[k] == rec) {
+      cursor_ = k + 1;
+      return madeRows_[k];
+    }
+  }
+  return -1;
 }
 
 std::string MmcifAtomSites::firstIdentifierBeyondPdb() const {

@@ -22,9 +22,9 @@
 #ifndef HAPSEL_HAPSEL_MMCIFATOMSITES_H
 #define HAPSEL_HAPSEL_MMCIFATOMSITES_H
 
+#include <array>
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <gemmi/cifdoc.hpp>
@@ -37,6 +37,12 @@ enum class SiteColumn {
   InsCode, X, Y, Z, Occupancy, BIso, Charge, AuthSeq, AuthComp, AuthAsym, AuthAtom, Model,
   Count
 };
+
+// The columns a new hydrogen takes from its residue.
+inline constexpr std::array<SiteColumn, 10> residueLabelColumns = {
+    SiteColumn::Group,    SiteColumn::LabelComp, SiteColumn::LabelAsym, SiteColumn::LabelEntity,
+    SiteColumn::LabelSeq, SiteColumn::InsCode,   SiteColumn::AuthSeq,   SiteColumn::AuthComp,
+    SiteColumn::AuthAsym, SiteColumn::Model};
 
 // The tag of a column without the category ("Cartn_x").
 const char* siteColumnName(SiteColumn c);
@@ -59,6 +65,11 @@ public:
   const std::string& value(std::size_t row, std::size_t col) const {
     return values_[row * tags_.size() + col];
   }
+  // Hands a value over to the output (each input row is written once).
+  std::string takeValue(std::size_t row, std::size_t col) {
+    return std::move(values_[row * tags_.size() + col]);
+  }
+  std::size_t rowCount() const { return values_.size() / tags_.size(); }
   // The column position of a known column, -1 when the input lacks it.
   int column(SiteColumn c) const { return col_[static_cast<int>(c)]; }
 
@@ -71,7 +82,12 @@ public:
   // Appends the model's atoms to records, in file order.
   void makeRecords(int model, PDBrecList& records);
   // The input row of a record made by makeRecords, -1 for any other record.
+  // Asked for the records of the list in order, once each.
   int rowOf(const PDBrec* rec) const;
+
+  // A residue label (one of residueLabelColumns) of a residue entry, as read
+  // from the residue's first row; "?" when the input lacks the column.
+  const std::string& residueLabel(int fullId, SiteColumn c) const;
 
   // The first identifier the PDB record cannot hold, as a message naming it, or
   // an empty text when every identifier fits.
@@ -83,7 +99,10 @@ private:
     std::vector<std::size_t> rows;
   };
 
+  using ResidueLabels = std::array<std::string, residueLabelColumns.size()>;
+
   const std::string& cell(std::size_t row, SiteColumn c) const;
+  bool sameResidue(std::size_t a, std::size_t b) const;
   std::string text(std::size_t row, SiteColumn a, SiteColumn fallback) const;
   void assignStandIns();
   std::string chainStandIn(const std::string& chain) const;
@@ -97,7 +116,10 @@ private:
   std::vector<Model> models_;
   std::map<std::string, std::string> chainAlias_;  // long chain name -> stand-in
   std::map<std::pair<std::string, long>, int> numberAlias_;
-  std::unordered_map<const PDBrec*, int> rowOfRecord_;
+  std::vector<const PDBrec*> made_;  // the records of the current model, in order
+  std::vector<int> madeRows_;
+  mutable std::size_t cursor_ = 0;
+  std::vector<ResidueLabels> residueLabels_;  // by residue entry
 };
 
 #endif

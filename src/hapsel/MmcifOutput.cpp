@@ -1,5 +1,6 @@
 #include "hapsel/MmcifOutput.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -30,12 +31,6 @@ bool atomLevel(SiteColumn c) {
   }
 }
 
-// The columns a new hydrogen copies from its residue's first row.
-const SiteColumn residueColumns[] = {
-    SiteColumn::Group,    SiteColumn::LabelComp, SiteColumn::LabelAsym, SiteColumn::LabelEntity,
-    SiteColumn::LabelSeq, SiteColumn::InsCode,   SiteColumn::AuthSeq,   SiteColumn::AuthComp,
-    SiteColumn::AuthAsym, SiteColumn::Model};
-
 std::string trimmed(const char* s) {
   std::string t = s;
   const std::size_t first = t.find_first_not_of(' ');
@@ -48,10 +43,34 @@ std::string orNull(std::string s, const char* null = "?") {
   return s.empty() ? std::string(null) : cif::quote(std::move(s));
 }
 
+// A number with a fixed count of decimals, as printf's %.Nf writes it for the
+// values of a structure (the formatting cost matters on large structures).
 std::string fixed(double v, int decimals) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-  return buf;
+  static const double scale[] = {1, 10, 100, 1000, 10000};
+  const double scaled = v * scale[decimals];
+  if (!(std::fabs(scaled) < 9e15)) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+  }
+  long long n = std::llround(scaled);
+  const bool negative = n < 0;
+  if (negative) n = -n;
+  char digits[32];
+  int len = 0;
+  for (int d = 0; d < decimals; ++d) {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (decimals > 0) digits[len++] = '.';
+  do {
+    digits[len++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (negative) digits[len++] = '-';
+  std::string out(static_cast<std::size_t>(len), ' ');
+  for (int i = 0; i < len; ++i) out[static_cast<std::size_t>(i)] = digits[len - 1 - i];
+  return out;
 }
 
 std::string altText(char alt) {
@@ -86,7 +105,11 @@ void MmcifOutput::start(MmcifAtomSites* input) {
   started_ = true;
   input_ = input;
   column_.assign(static_cast<int>(SiteColumn::Count), -1);
-  if (input_) tags_ = input_->tags();
+  if (input_) {
+    tags_ = input_->tags();
+    // About as many hydrogens as heavy atoms are added.
+    values_.reserve(2 * input_->rowCount() * (tags_.size() + 2));
+  }
   appended_.assign(static_cast<int>(SiteColumn::Count), false);
   for (int c = 0; c < static_cast<int>(SiteColumn::Count); ++c) {
     const SiteColumn col = static_cast<SiteColumn>(c);
@@ -111,21 +134,22 @@ void MmcifOutput::addSummary(const std::string& pdbLines) {
     if (line.compare(0, std::strlen(UserModPrefix), UserModPrefix) == 0) report_.push_back(line);
 }
 
-void MmcifOutput::setColumn(std::vector<std::string>& row, int column, std::string value) const {
-  if (column_[column] >= 0) row[static_cast<std::size_t>(column_[column])] = std::move(value);
-}
-
 void MmcifOutput::addAtom(const PDBrec& r, int modelNumber) {
   const std::size_t width = tags_.size();
-  std::vector<std::string> row(width, "?");
-  auto set = [&](SiteColumn c, std::string v) { setColumn(row, static_cast<int>(c), std::move(v)); };
+  const std::size_t base = values_.size();
+  values_.resize(base + width, std::string(1, '?'));
+  std::string* row = values_.data() + base;
+  auto set = [&](SiteColumn c, std::string v) {
+    const int at = column_[static_cast<int>(c)];
+    if (at >= 0) row[at] = std::move(v);
+  };
   const int inputRow = input_ ? input_->rowOf(&r) : -1;
   const std::string name = trimmed(r.atomname());
 
   if (inputRow >= 0) {
     // An input atom: its row as read, with what the pass changed.
     for (std::size_t c = 0; c < input_->width(); ++c)
-      row[c] = input_->value(static_cast<std::size_t>(inputRow), c);
+      row[c] = input_->takeValue(static_cast<std::size_t>(inputRow), c);
     auto original = [&](SiteColumn c) -> const std::string& {
       static const std::string missing = "?";
       const int at = column_[static_cast<int>(c)];
@@ -150,13 +174,9 @@ void MmcifOutput::addAtom(const PDBrec& r, int modelNumber) {
     if (appended_[static_cast<int>(SiteColumn::BIso)]) set(SiteColumn::BIso, fixed(r.tempFactor(), 2));
     if (appended_[static_cast<int>(SiteColumn::TypeSymbol)]) set(SiteColumn::TypeSymbol, elementSymbol(r));
   } else {
-    const FullResidueId* id = input_ ? FullResidueIds::find(r.fullId()) : nullptr;
-    if (id != nullptr && id->firstRow >= 0) {
-      for (SiteColumn c : residueColumns) {
-        const int from = input_->column(c);
-        if (from >= 0)
-          set(c, input_->value(static_cast<std::size_t>(id->firstRow), static_cast<std::size_t>(from)));
-      }
+    if (input_ != nullptr && r.fullId() >= 0) {
+      for (SiteColumn c : residueLabelColumns)
+        if (input_->column(c) >= 0) set(c, input_->residueLabel(r.fullId(), c));
     } else {
       // Identifiers from the PDB record.
       set(SiteColumn::Group, r.type() == PDB::HETATM ? "HETATM" : "ATOM");
@@ -184,7 +204,6 @@ void MmcifOutput::addAtom(const PDBrec& r, int modelNumber) {
     set(SiteColumn::Charge, chargeText(r.chargeLabel()));
   }
   set(SiteColumn::Id, std::to_string(nextId_++));
-  for (std::string& v : row) values_.push_back(std::move(v));
 }
 
 void MmcifOutput::addPass(const PDBrecList& records, int modelNumber) {
@@ -228,5 +247,8 @@ void MmcifOutput::write(std::ostream& out) {
   for (const std::string& line : report_) report.loop.values.push_back(cif::quote(line));
   if (!report.loop.values.empty()) block->items.push_back(std::move(report));
 
-  cif::write_cif_to_stream(out, *doc, cif::Style::Pdbx);
+  // One write of the whole text: standard output is slow for many small writes.
+  std::ostringstream text;
+  cif::write_cif_to_stream(text, *doc, cif::Style::Pdbx);
+  out << text.str();
 }

@@ -41,7 +41,6 @@ public:
 
 private:
   void addAtom(const PDBrec& r, int modelNumber);
-  void setColumn(std::vector<std::string>& row, int column, std::string value) const;
 
   bool started_ = false;
   MmcifAtomSites* input_ = nullptr;
