@@ -13,6 +13,14 @@
 
 namespace {
 
+const gemmi::cif::Block* currentBlock = nullptr;
+
+// Points inputMmcifBlock() at a block for the lifetime of a run.
+struct CurrentBlock {
+  explicit CurrentBlock(const gemmi::cif::Block& block) { currentBlock = &block; }
+  ~CurrentBlock() { currentBlock = nullptr; }
+};
+
 // Wraps a model's atoms in MODEL and ENDMDL records for PDB output of a file
 // with several models; the change report then goes before the MODEL record, as
 // for PDB input.
@@ -33,6 +41,7 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
     reportInputError(source, problem);
     return 1;
   }
+  const CurrentBlock current(sites.block());
   source.text.clear();
   source.text.shrink_to_fit();
 
@@ -80,3 +89,5 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
   FullResidueIds::clear();
   return ReturnCodeGlobal;
 }
+
+const gemmi::cif::Block* inputMmcifBlock() { return currentBlock; }
