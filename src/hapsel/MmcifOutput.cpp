@@ -18,6 +18,7 @@ namespace {
 
 constexpr const char* ReportTag = "_hapsel_report.line";
 constexpr const char* UserModPrefix = "USER  MOD";
+constexpr const char* AnisotropIdTag = "_atom_site_anisotrop.id";
 
 // The columns that describe the atom itself rather than its residue: every
 // output has them, whether the input gave them or not.
@@ -106,6 +107,8 @@ void MmcifOutput::start(MmcifAtomSites* input) {
   input_ = input;
   column_.assign(static_cast<int>(SiteColumn::Count), -1);
   if (input_) {
+    keepIdMap_ = input_->block().find_loop_item(AnisotropIdTag) != nullptr &&
+                 input_->column(SiteColumn::Id) >= 0;
     tags_ = input_->tags();
     // About as many hydrogens as heavy atoms are added.
     values_.reserve(2 * input_->rowCount() * (tags_.size() + 2));
@@ -203,7 +206,12 @@ void MmcifOutput::addAtom(const PDBrec& r, int modelNumber) {
     set(SiteColumn::BIso, fixed(r.tempFactor(), 2));
     set(SiteColumn::Charge, chargeText(r.chargeLabel()));
   }
-  set(SiteColumn::Id, std::to_string(nextId_++));
+  std::string id = std::to_string(nextId_++);
+  if (inputRow >= 0 && keepIdMap_) {
+    const int at = column_[static_cast<int>(SiteColumn::Id)];
+    newIdOf_.emplace(row[at], id);
+  }
+  set(SiteColumn::Id, std::move(id));
 }
 
 void MmcifOutput::addPass(const PDBrecList& records, int modelNumber) {
@@ -239,6 +247,10 @@ void MmcifOutput::write(std::ostream& out) {
   sites.loop.tags = tags_;
   sites.loop.values = std::move(values_);
 
+  // Anisotropic displacements name their atoms by id: they follow the
+  // renumbering, and those of removed atoms go with them.
+  if (keepIdMap_) renumberAnisotrop(*block);
+
   // A report from an earlier run is replaced by this run's.
   for (cif::Item& item : block->items)
     if (item.has_prefix("_hapsel_report.")) item.erase();
@@ -251,4 +263,27 @@ void MmcifOutput::write(std::ostream& out) {
   std::ostringstream text;
   cif::write_cif_to_stream(text, *doc, cif::Style::Pdbx);
   out << text.str();
+}
+
+void MmcifOutput::renumberAnisotrop(gemmi::cif::Block& block) const {
+  cif::Item* item = nullptr;
+  for (cif::Item& candidate : block.items)
+    if (candidate.type == cif::ItemType::Loop && candidate.has_prefix("_atom_site_anisotrop."))
+      item = &candidate;
+  if (item == nullptr) return;  // a single row written as pairs is left as it is
+  cif::Loop& loop = item->loop;
+  const int idColumn = loop.find_tag(AnisotropIdTag);
+  if (idColumn < 0) return;
+  const std::size_t width = loop.width();
+  std::vector<std::string> kept;
+  kept.reserve(loop.values.size());
+  for (std::size_t row = 0; row < loop.length(); ++row) {
+    auto found = newIdOf_.find(loop.values[row * width + static_cast<std::size_t>(idColumn)]);
+    if (found == newIdOf_.end()) continue;
+    for (std::size_t c = 0; c < width; ++c)
+      kept.push_back(static_cast<int>(c) == idColumn ? found->second
+                                                     : std::move(loop.values[row * width + c]));
+  }
+  loop.values = std::move(kept);
+  if (loop.values.empty()) item->erase();
 }

@@ -14,6 +14,9 @@
 //     output.addPass(records, modelNumber);
 //     output.write(std::cout);
 //
+// Anisotropic displacements (_atom_site_anisotrop) follow the renumbering of
+// their atoms; those of removed atoms are dropped with them.
+//
 // An input atom keeps every column of its row; only what the pass changed (name,
 // conformation code, coordinates, occupancy) and its id are rewritten.  A new
 // hydrogen takes its residue's identifier columns from the residue's first row,
@@ -23,11 +26,13 @@
 
 #include <iosfwd>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/PDBrec.h"
 
 class MmcifAtomSites;
+namespace gemmi { namespace cif { struct Block; } }
 
 class MmcifOutput {
 public:
@@ -41,6 +46,7 @@ public:
 
 private:
   void addAtom(const PDBrec& r, int modelNumber);
+  void renumberAnisotrop(gemmi::cif::Block& block) const;
 
   bool started_ = false;
   MmcifAtomSites* input_ = nullptr;
@@ -51,6 +57,8 @@ private:
   std::vector<std::string> report_;
   std::string blockName_ = "hapsel";
   long nextId_ = 1;
+  bool keepIdMap_ = false;  // the input has anisotropic displacements to renumber
+  std::unordered_map<std::string, std::string> newIdOf_;  // input atom id -> output id
 };
 
 // The run's one pending mmCIF output.

@@ -194,6 +194,39 @@ TEST(MmcifOutput, KeepsEveryCategoryAndAddsTheHydrogens) {
   for (int i = 0; i < ids.length(); ++i) ASSERT_EQ(cif::as_int(ids[i]), i + 1);
 }
 
+// 1ejg carries anisotropic displacements, named by atom id: after hydrogens are
+// added (ids renumbered) or removed, each still names an atom of its element.
+class AnisotropFollowsAtoms : public testing::TestWithParam<const char*> {};
+
+TEST_P(AnisotropFollowsAtoms, EachRowNamesAnAtomOfItsElement) {
+  TempDir dir;
+  const std::string input = mmcifCopy("1ejg.pdb");
+  writeFile(dir.file("in.cif"), input);
+  const RunResult r = runHapsel({"-Quiet", GetParam(), dir.file("in.cif")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  cif::Document out = cif::read_string(r.out);
+  cif::Block& b = out.blocks.at(0);
+  std::map<std::string, std::string> elementOf;
+  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
+  int rows = 0;
+  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
+    ++rows;
+    ASSERT_TRUE(elementOf.count(row[0])) << row[0];
+    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
+  }
+  cif::Document in = cif::read_string(input);
+  int heavy = 0;
+  for (auto row : in.blocks.at(0).find("_atom_site_anisotrop.", {"type_symbol"}))
+    heavy += row[0] != "H";
+  ASSERT_GT(heavy, 300);
+  EXPECT_GE(rows, heavy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, AnisotropFollowsAtoms, testing::Values("-NOFLIP", "-Trim"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param + 1);
+                         });
+
 TEST(MmcifOutput, PdbInputWithCifOutWritesTheSameHydrogens) {
   const RunResult pdb = runHapsel({"-Quiet", testDataFile("1ubq.pdb")});
   const RunResult cifOut = runHapsel({"-Quiet", "-CIFout", testDataFile("1ubq.pdb")});
