@@ -1,6 +1,9 @@
 #include "hapsel/MmcifOutput.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
@@ -30,6 +33,16 @@ bool atomLevel(SiteColumn c) {
     default:
       return false;
   }
+}
+
+// The atom-site rows of a large structure take some hundred megabytes, touched
+// once each: backing them by huge pages saves most of the page faults.
+void adviseHugePages(void* data, std::size_t bytes) {
+  constexpr std::uintptr_t HugePage = 2u << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(HugePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 std::string trimmed(const char* s) {
@@ -112,6 +125,7 @@ void MmcifOutput::start(MmcifAtomSites* input) {
     tags_ = input_->tags();
     // About as many hydrogens as heavy atoms are added.
     values_.reserve(2 * input_->rowCount() * (tags_.size() + 2));
+    adviseHugePages(values_.data(), values_.capacity() * sizeof(std::string));
   }
   appended_.assign(static_cast<int>(SiteColumn::Count), false);
   for (int c = 0; c < static_cast<int>(SiteColumn::Count); ++c) {
