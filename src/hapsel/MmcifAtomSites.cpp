@@ -245,7 +245,6 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
       id.resName = comp;
       id.resNo = seq;
       id.fitsPdb = chain.size() <= 2 && comp.size() <= 3 && fitsPdbNumber(seq);
-      id.firstRow = static_cast<int>(r);
       currentEntry = FullResidueIds::add(std::move(id));
       ResidueLabels labels;
       for (std::size_t k = 0; k < labels.size(); ++k) labels[k] = cell(r, residueLabelColumns[k]);

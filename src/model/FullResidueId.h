@@ -8,9 +8,9 @@
 // that residues stay distinct, and its record points here for the full names.
 // Atom keys in notes and warnings name such a residue in full.
 //
-//     FullResidueId id{"AAA", "ALA", 100000, true ...};
-//     const int index = FullResidueIds::add(id);
-//     record.fullId(index);                // record.fullResidue() is now &id
+//     FullResidueId id{"AAA", "ALA", 100000, false};
+//     record.fullId(FullResidueIds::add(id));  // record.wideResidue() now names it
+//     record.recName();                        // "AAA100000 ALA CA  " and so on
 //
 // The table lives for one input document and is emptied with clear().
 #ifndef HAPSEL_MODEL_FULLRESIDUEID_H
@@ -24,7 +24,6 @@ struct FullResidueId {
   std::string resName;  // component id
   long resNo = 0;       // author residue number
   bool fitsPdb = true;  // the PDB record holds all three as they are
-  int firstRow = -1;    // the input row of the residue's first atom (its other labels)
 
   // The atom key with the full names: chain (at least 2), number (at least 4),
   // insertion code, residue name (at least 3), atom name (4), alternate location.
