@@ -276,7 +276,8 @@ void MmcifOutput::write(std::ostream& out) {
   // One write of the whole text: standard output is slow for many small writes.
   std::ostringstream text;
   cif::write_cif_to_stream(text, *doc, cif::Style::Pdbx);
-  out << text.str();
+  const std::string whole = std::move(text).str();
+  out.write(whole.data(), static_cast<std::streamsize>(whole.size()));
 }
 
 void MmcifOutput::renumberAnisotrop(gemmi::cif::Block& block) const {
