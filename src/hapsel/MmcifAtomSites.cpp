@@ -63,6 +63,16 @@ void putRight(char* field, const std::string& text, std::size_t width) {
   std::memcpy(field + width - n, text.data(), n);
 }
 
+// Stores the first width characters of columns in a record field, without
+// trailing blanks.
+void putField(char* field, const char* columns, std::size_t width) {
+  std::size_t n = 0;
+  while (n < width && columns[n] != '\0') ++n;
+  while (n > 0 && columns[n - 1] == ' ') --n;
+  std::memcpy(field, columns, n);
+  field[n] = '\0';
+}
+
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -272,24 +282,24 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
     }
     const bool het = cif::as_string(cell(r, SiteColumn::Group)) == "HETATM";
 
-    // The line the PDB reader would see, so that names are stored as it stores
-    // them; the numbers are set afterwards at their full precision.
-    char line[81];
-    std::memcpy(line, "ATOM  ", 6);
-    if (het) std::memcpy(line, "HETATM", 6);
-    std::memcpy(line + 6, serial, 5);
-    line[11] = ' ';
-    putLeft(line + 12, paddedAtomName(name, element), 4);
-    line[16] = alt;
-    putRight(line + 17, comp.size() > 3 ? comp.substr(0, 3) : comp, 3);
-    std::memcpy(line + 20, chainStandIn(chain).c_str(), 2);
-    std::memcpy(line + 22, resSeq, 4);
-    line[26] = iCode;
-    std::memcpy(line + 27, "      0.000   0.000   0.000  1.00  0.00          ", 49);
-    putRight(line + 76, element.size() > 2 ? element.substr(0, 2) : element, 2);
-    std::memcpy(line + 78, chargeText, 2);
-    line[80] = '\0';
-    PDB rec(line);
+    // The fields as the PDB reader stores the columns of an atom line (text kept
+    // with its leading blanks, trailing blanks dropped), so that the pass sees the
+    // same record from either format; the numbers keep their full precision.
+    PDB rec(het ? PDB::HETATM : PDB::ATOM);
+    PDB::Atom& a = rec.atom;
+    char columns[8];
+    putField(a.serial, serial, 5);
+    putLeft(columns, paddedAtomName(name, element), 4);
+    putField(a.name, columns, 4);
+    a.altLoc = alt;
+    putRight(columns, comp.size() > 3 ? comp.substr(0, 3) : comp, 3);
+    putField(a.residue.resName, columns, 3);
+    putField(a.residue.chainID, chainStandIn(chain).c_str(), 2);
+    putField(a.residue.resSeq, resSeq, 4);
+    a.residue.iCode = iCode;
+    putRight(columns, element.size() > 2 ? element.substr(0, 2) : element, 2);
+    putField(a.element, columns, 2);
+    putField(a.charge, chargeText, 2);
     if (comp.size() > 3) {
       std::strncpy(rec.atom.residue.resName, comp.c_str(), 4);
       rec.atom.residue.resName[4] = '\0';

@@ -70,6 +70,11 @@ public:
     return std::move(values_[row * tags_.size() + col]);
   }
   std::size_t rowCount() const { return values_.size() / tags_.size(); }
+  // Frees the atom-site rows once the output has taken what it needs.
+  void releaseRows() {
+    values_.clear();
+    values_.shrink_to_fit();
+  }
   // The column position of a known column, -1 when the input lacks it.
   int column(SiteColumn c) const { return col_[static_cast<int>(c)]; }
 

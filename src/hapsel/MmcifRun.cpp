@@ -1,5 +1,7 @@
 #include "hapsel/MmcifRun.h"
 
+#include <malloc.h>
+
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -31,9 +33,19 @@ void addModelRecords(PDBrecList& records, int number) {
   records.push_back(std::make_unique<PDBrec>(PDB(PDB::ENDMDL)));
 }
 
+// A large document is a few very large vectors of strings that grow by doubling
+// while it is read and written.  Served from the heap and kept there when freed,
+// the memory of one grown-out vector is reused by the next instead of being
+// returned to the system and faulted in anew.
+void keepLargeBlocksInTheHeap() {
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
 }  // namespace
 
 int processMmcifInput(InputSource& source, std::ostream& out) {
+  keepLargeBlocksInTheHeap();
   MmcifAtomSites sites;
   std::string problem;
   const std::string name = source.name ? source.name : "-";
@@ -85,7 +97,10 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
     }
     if (Verbose) reportClosing(std::cerr);
   }
-  if (mmcifOut) output.write(out);
+  if (mmcifOut) {
+    sites.releaseRows();  // the writer's text reuses their memory
+    output.write(out);
+  }
   FullResidueIds::clear();
   return ReturnCodeGlobal;
 }
