@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "hapsel/InputSource.h"
 #include "hapsel/MmcifOutput.h"
@@ -407,7 +408,7 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
 // are all done.
 int processPDBinput(InputSource& source, std::ostream& out) {
   if (!source.name) {
-    std::istringstream text(source.text);
+    std::istringstream text(std::move(source.text));
     processPDBfile(text, nullptr, out);
   } else {
     ModelPass.ordinal = 1;
