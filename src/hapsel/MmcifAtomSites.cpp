@@ -192,6 +192,19 @@ void MmcifAtomSites::assignStandIns() {
     else if (seenLong.insert(chain).second)
       longNames.push_back(chain);
   }
+  // Stand-ins for residue numbers beyond Hybrid-36 are the top numbers it holds,
+  // in order of first appearance, so that they keep their order and stay above
+  // every N-terminal number.
+  std::vector<std::pair<std::string, long>> farNumbers;
+  for (std::size_t r = 0; r < rows; ++r) {
+    const long seq = parseLong(text(r, SiteColumn::AuthSeq, SiteColumn::LabelSeq), 0);
+    if (fitsPdbNumber(seq)) continue;
+    std::pair<std::string, long> key{text(r, SiteColumn::AuthAsym, SiteColumn::LabelAsym), seq};
+    if (numberAlias_.try_emplace(key, 0).second) farNumbers.push_back(std::move(key));
+  }
+  long standIn = MaxPdbResNo - static_cast<long>(farNumbers.size());
+  for (const auto& key : farNumbers) numberAlias_[key] = ++standIn;
+
   static const char alphabet[] =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   const std::size_t n = sizeof alphabet - 1;
@@ -264,12 +277,7 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
     }
     previous = r;
 
-    long pdbSeq = seq;
-    if (!fitsPdbNumber(seq)) {
-      auto [it, added] = numberAlias_.try_emplace({chain, seq}, 0);
-      if (added) it->second = static_cast<int>(MaxPdbResNo - static_cast<long>(numberAlias_.size()) + 1);
-      pdbSeq = it->second;
-    }
+    const long pdbSeq = fitsPdbNumber(seq) ? seq : numberAlias_.at({chain, seq});
     char serial[8], resSeq[8];
     const long atomId = parseLong(cif::as_string(cell(r, SiteColumn::Id)), 0);
     hy36encode(5, static_cast<int>(atomId), serial);

@@ -120,7 +120,7 @@ private:
   int col_[static_cast<int>(SiteColumn::Count)];
   std::vector<Model> models_;
   std::map<std::string, std::string> chainAlias_;  // long chain name -> stand-in
-  std::map<std::pair<std::string, long>, int> numberAlias_;
+  std::map<std::pair<std::string, long>, long> numberAlias_;
   std::vector<const PDBrec*> made_;  // the records of the current model, in order
   std::vector<int> madeRows_;
   mutable std::size_t cursor_ = 0;

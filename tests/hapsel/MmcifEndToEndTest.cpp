@@ -323,6 +323,45 @@ TEST(LongIdentifiers, MoreThan99999AtomsKeepEveryChainDistinct) {
   EXPECT_EQ(hydrogens.size(), static_cast<std::size_t>(Copies));
 }
 
+// 1ubq with its residue numbers shifted by offset.
+std::string renumbered(long offset) {
+  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
+  cif::Loop* sites = doc.blocks.at(0).find_loop("_atom_site.id").get_loop();
+  const int seq = sites->find_tag("_atom_site.auth_seq_id");
+  for (std::size_t row = 0; row < sites->length(); ++row) {
+    std::string& v = sites->values[row * sites->width() + static_cast<std::size_t>(seq)];
+    v = std::to_string(std::stol(v) + offset);
+  }
+  std::ostringstream os;
+  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
+  return os.str();
+}
+
+// Numbered from 3,000,001 (beyond what four Hybrid-36 columns hold) the protein
+// gets the hydrogens it gets numbered from 1,000,001 (which they hold): no
+// N-terminus either way; the numbers stay whole, in the output and the report.
+TEST(LongIdentifiers, ResidueNumbersBeyondHybrid36StayWhole) {
+  TempDir dir;
+  writeFile(dir.file("far.cif"), renumbered(3000000));
+  writeFile(dir.file("near.cif"), renumbered(1000000));
+  const RunResult far = runHapsel({"-Quiet", "-FLIP", dir.file("far.cif")});
+  const RunResult near = runHapsel({"-Quiet", "-FLIP", dir.file("near.cif")});
+  ASSERT_EQ(far.status, 0) << far.err;
+  const Parsed a = fromMmcif(far.out), b = fromMmcif(near.out);
+  ASSERT_EQ(a.hydrogens.size(), b.hydrogens.size());
+  for (std::size_t i = 0; i < a.hydrogens.size(); ++i)
+    EXPECT_EQ(std::stol(std::get<1>(a.hydrogens[i])), std::stol(std::get<1>(b.hydrogens[i])) + 2000000);
+  ASSERT_EQ(a.report.size(), b.report.size());
+  bool named = false;
+  for (const std::string& line : a.report) named |= line.find(" A3000007 THR OG1") != std::string::npos;
+  EXPECT_TRUE(named);
+
+  const RunResult pdb = runHapsel({"-Quiet", "-PDBout", dir.file("far.cif")});
+  EXPECT_EQ(pdb.status, 1);
+  EXPECT_EQ(pdb.out, "");
+  EXPECT_NE(pdb.err.find("residue number \"3000001\""), std::string::npos) << pdb.err;
+}
+
 TEST(LongIdentifiers, PdbOutIsAnErrorNamingTheFirstLongChain) {
   TempDir dir;
   writeFile(dir.file("two.cif"), copiesWithLongChainNames(2));
