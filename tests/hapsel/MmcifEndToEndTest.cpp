@@ -362,6 +362,34 @@ TEST(LongIdentifiers, ResidueNumbersBeyondHybrid36StayWhole) {
   EXPECT_NE(pdb.err.find("residue number \"3000001\""), std::string::npos) << pdb.err;
 }
 
+// Water renamed with a five-character component id keeps its name in full.
+TEST(LongIdentifiers, FiveCharacterComponentIdsAreKept) {
+  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
+  cif::Loop* sites = doc.blocks.at(0).find_loop("_atom_site.id").get_loop();
+  for (const char* tag : {"_atom_site.label_comp_id", "_atom_site.auth_comp_id"}) {
+    const int col = sites->find_tag(tag);
+    if (col < 0) continue;
+    for (std::size_t row = 0; row < sites->length(); ++row) {
+      std::string& v = sites->values[row * sites->width() + static_cast<std::size_t>(col)];
+      if (v == "HOH") v = "WAT01";
+    }
+  }
+  std::ostringstream os;
+  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
+  TempDir dir;
+  writeFile(dir.file("w.cif"), os.str());
+  const RunResult r = runHapsel({"-Quiet", dir.file("w.cif")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  cif::Document out = cif::read_string(r.out);
+  int renamed = 0;
+  for (auto row : out.blocks.at(0).find("_atom_site.", {"label_comp_id"})) renamed += row[0] == "WAT01";
+  EXPECT_EQ(renamed, 58);  // the 58 waters of 1ubq
+  const RunResult pdb = runHapsel({"-Quiet", "-PDBout", dir.file("w.cif")});
+  EXPECT_EQ(pdb.status, 1);
+  EXPECT_EQ(pdb.out, "");
+  EXPECT_NE(pdb.err.find("residue name \"WAT01\""), std::string::npos) << pdb.err;
+}
+
 TEST(LongIdentifiers, PdbOutIsAnErrorNamingTheFirstLongChain) {
   TempDir dir;
   writeFile(dir.file("two.cif"), copiesWithLongChainNames(2));
