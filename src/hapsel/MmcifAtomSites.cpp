@@ -158,7 +158,10 @@ bool MmcifAtomSites::parse(const std::string& text, const std::string& sourceNam
     }
     models_[m].rows.push_back(r);
   }
-  assignStandIns();
+  if (!assignStandIns()) {
+    problem = "more chains with names of three or more characters than can be told apart";
+    return false;
+  }
   return true;
 }
 
@@ -180,7 +183,7 @@ std::string MmcifAtomSites::text(std::size_t row, SiteColumn a, SiteColumn fallb
 
 // Stand-ins for long chain names use two characters that no chain of the file is
 // named by, in order of first appearance.
-void MmcifAtomSites::assignStandIns() {
+bool MmcifAtomSites::assignStandIns() {
   std::set<std::string> shortNames;
   std::vector<std::string> longNames;
   std::set<std::string> seenLong;
@@ -217,8 +220,10 @@ void MmcifAtomSites::assignStandIns() {
       if (!shortNames.count(code)) break;
       code.clear();
     }
-    chainAlias_[name] = code.empty() ? std::string("??") : code;
+    if (code.empty()) return false;
+    chainAlias_[name] = code;
   }
+  return true;
 }
 
 std::string MmcifAtomSites::chainStandIn(const std::string& chain) const {

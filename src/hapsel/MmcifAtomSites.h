@@ -109,7 +109,8 @@ private:
   const std::string& cell(std::size_t row, SiteColumn c) const;
   bool sameResidue(std::size_t a, std::size_t b) const;
   std::string text(std::size_t row, SiteColumn a, SiteColumn fallback) const;
-  void assignStandIns();
+  // False when the long chain names outnumber the two-character stand-ins.
+  bool assignStandIns();
   std::string chainStandIn(const std::string& chain) const;
 
   gemmi::cif::Document doc_;
