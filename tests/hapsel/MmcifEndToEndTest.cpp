@@ -63,6 +63,16 @@ std::string mmcifCopy(const char* pdbName) {
   return readWholeFile(out);
 }
 
+// The mmCIF copy of 1ubq with its atom-site loop edited.
+template <typename Edit>
+std::string edited1ubq(Edit edit) {
+  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
+  edit(*doc.blocks.at(0).find_loop("_atom_site.id").get_loop());
+  std::ostringstream os;
+  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
+  return os.str();
+}
+
 // A hydrogen as both formats tell it.
 using Hydrogen = std::tuple<std::string, std::string, std::string, std::string, char, long,
                             long, long, long>;
@@ -250,37 +260,32 @@ TEST(MmcifOutput, PdbOutOfMmcifInputIsThePdbRun) {
 // Copies of 1ubq's protein chain, far apart, each a chain with a name of three or
 // more characters: the first two are "AAA" and "AAB".
 std::string copiesWithLongChainNames(int copies) {
-  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
-  cif::Block& block = doc.blocks.at(0);
-  cif::Loop* sites = block.find_loop("_atom_site.id").get_loop();
-  const int id = sites->find_tag("_atom_site.id");
-  const int x = sites->find_tag("_atom_site.Cartn_x");
-  const int comp = sites->find_tag("_atom_site.label_comp_id");
-  const int chainTags[] = {sites->find_tag("_atom_site.auth_asym_id"),
-                           sites->find_tag("_atom_site.label_asym_id")};
-  std::vector<std::string> values;
-  const std::size_t width = sites->width();
-  int serial = 0;
-  for (int i = 0; i < copies; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "C%03d", i);
-    const std::string chain = i == 0 ? "AAA" : i == 1 ? "AAB" : name;
-    for (std::size_t row = 0; row < sites->length(); ++row) {
-      if (sites->val(row, comp) == "HOH") continue;
-      for (std::size_t col = 0; col < width; ++col) {
-        std::string v = sites->val(row, col);
-        if (static_cast<int>(col) == id) v = std::to_string(++serial);
-        if (static_cast<int>(col) == x) v = std::to_string(cif::as_number(v) + 60.0 * i);
-        for (int t : chainTags)
-          if (static_cast<int>(col) == t) v = chain;
-        values.push_back(std::move(v));
+  return edited1ubq([copies](cif::Loop& sites) {
+    const int id = sites.find_tag("_atom_site.id");
+    const int x = sites.find_tag("_atom_site.Cartn_x");
+    const int comp = sites.find_tag("_atom_site.label_comp_id");
+    const int chainTags[] = {sites.find_tag("_atom_site.auth_asym_id"),
+                             sites.find_tag("_atom_site.label_asym_id")};
+    std::vector<std::string> values;
+    int serial = 0;
+    for (int i = 0; i < copies; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "C%03d", i);
+      const std::string chain = i == 0 ? "AAA" : i == 1 ? "AAB" : name;
+      for (std::size_t row = 0; row < sites.length(); ++row) {
+        if (sites.val(row, comp) == "HOH") continue;
+        for (std::size_t col = 0; col < sites.width(); ++col) {
+          std::string v = sites.val(row, col);
+          if (static_cast<int>(col) == id) v = std::to_string(++serial);
+          if (static_cast<int>(col) == x) v = std::to_string(cif::as_number(v) + 60.0 * i);
+          for (int t : chainTags)
+            if (static_cast<int>(col) == t) v = chain;
+          values.push_back(std::move(v));
+        }
       }
     }
-  }
-  sites->values = std::move(values);
-  std::ostringstream os;
-  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
-  return os.str();
+    sites.values = std::move(values);
+  });
 }
 
 TEST(LongIdentifiers, ChangeReportNamesChainsInFull) {
@@ -325,16 +330,13 @@ TEST(LongIdentifiers, MoreThan99999AtomsKeepEveryChainDistinct) {
 
 // 1ubq with its residue numbers shifted by offset.
 std::string renumbered(long offset) {
-  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
-  cif::Loop* sites = doc.blocks.at(0).find_loop("_atom_site.id").get_loop();
-  const int seq = sites->find_tag("_atom_site.auth_seq_id");
-  for (std::size_t row = 0; row < sites->length(); ++row) {
-    std::string& v = sites->values[row * sites->width() + static_cast<std::size_t>(seq)];
-    v = std::to_string(std::stol(v) + offset);
-  }
-  std::ostringstream os;
-  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
-  return os.str();
+  return edited1ubq([offset](cif::Loop& sites) {
+    const int seq = sites.find_tag("_atom_site.auth_seq_id");
+    for (std::size_t row = 0; row < sites.length(); ++row) {
+      std::string& v = sites.values[row * sites.width() + static_cast<std::size_t>(seq)];
+      v = std::to_string(std::stol(v) + offset);
+    }
+  });
 }
 
 // Numbered from 3,000,001 (beyond what four Hybrid-36 columns hold) the protein
@@ -364,20 +366,18 @@ TEST(LongIdentifiers, ResidueNumbersBeyondHybrid36StayWhole) {
 
 // Water renamed with a five-character component id keeps its name in full.
 TEST(LongIdentifiers, FiveCharacterComponentIdsAreKept) {
-  cif::Document doc = cif::read_string(mmcifCopy("1ubq.pdb"));
-  cif::Loop* sites = doc.blocks.at(0).find_loop("_atom_site.id").get_loop();
-  for (const char* tag : {"_atom_site.label_comp_id", "_atom_site.auth_comp_id"}) {
-    const int col = sites->find_tag(tag);
-    if (col < 0) continue;
-    for (std::size_t row = 0; row < sites->length(); ++row) {
-      std::string& v = sites->values[row * sites->width() + static_cast<std::size_t>(col)];
-      if (v == "HOH") v = "WAT01";
+  const std::string input = edited1ubq([](cif::Loop& sites) {
+    for (const char* tag : {"_atom_site.label_comp_id", "_atom_site.auth_comp_id"}) {
+      const int col = sites.find_tag(tag);
+      if (col < 0) continue;
+      for (std::size_t row = 0; row < sites.length(); ++row) {
+        std::string& v = sites.values[row * sites.width() + static_cast<std::size_t>(col)];
+        if (v == "HOH") v = "WAT01";
+      }
     }
-  }
-  std::ostringstream os;
-  cif::write_cif_to_stream(os, doc, cif::Style::Pdbx);
+  });
   TempDir dir;
-  writeFile(dir.file("w.cif"), os.str());
+  writeFile(dir.file("w.cif"), input);
   const RunResult r = runHapsel({"-Quiet", dir.file("w.cif")});
   ASSERT_EQ(r.status, 0) << r.err;
   cif::Document out = cif::read_string(r.out);
