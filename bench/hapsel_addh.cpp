@@ -13,7 +13,9 @@
 // does not judge: a missed target is printed, not failed.  Its exit status is 1
 // only when a measurement is void: a run of the program cannot start, crashes or
 // ends with a non-zero status, or the synthetic structure cannot be written or
-// does not survive -Trim.
+// does not survive -Trim.  Last, the synthetic structure written as mmCIF is run
+// with -NOADJust (mmCIF in and out) against the same run on its PDB file; the target
+// is within 1.5x of the PDB time.
 //
 //   bench_hapsel_addh [--reps N] [--atoms N] [--source FILE] [--binary PATH] [--keep]
 #include <sys/stat.h>
@@ -220,6 +222,43 @@ void printTargets(const std::vector<Subject>& subjects, const std::vector<Measur
   }
 }
 
+constexpr double MmcifRatioTarget = 1.5;
+
+// -NOADJust on the synthetic structure written as mmCIF (mmCIF in and out) against
+// the same run on its PDB file, alternated.  The mmCIF copy is written by gemmi
+// convert, or by hapsel -CIFout when that program is missing.  Returns false when
+// a measurement is void.
+bool measureMmcif(const Options& opt, const std::string& pdbPath, const std::string& dir) {
+  const std::string cifPath = dir + "/synthetic.cif";
+  const std::string convert = "gemmi convert '" + pdbPath + "' '" + cifPath + "' 2>/dev/null";
+  if (std::system(convert.c_str()) != 0) {
+    const ChildRun made = runChild(opt.binary, {"-Quiet", "-Trim", "-CIFout", pdbPath}, cifPath,
+                                   dir + "/cif.err");
+    if (!made.ok()) {
+      std::printf("\nmmCIF: the synthetic structure could not be written as mmCIF\n");
+      return false;
+    }
+  }
+  Series pdb, cif;
+  for (int r = 0; r < opt.reps; ++r) {
+    pdb.runs.push_back(runChild(opt.binary, {"-NOADJust", pdbPath}, dir + "/addh.pdb", dir + "/e"));
+    cif.runs.push_back(runChild(opt.binary, {"-NOADJust", cifPath}, dir + "/addh.cif", dir + "/e"));
+  }
+  if (pdb.firstFailure() || cif.firstFailure()) {
+    std::printf("\nmmCIF: a -NOADJust run failed\n");
+    return false;
+  }
+  const double ratio = cif.medianWall() / pdb.medianWall();
+  std::printf("\n%-30s %11s %7s | %8s\n", "synthetic -NOADJust", "median s", "best", "peak MB");
+  std::printf("%-30s %11.3f %7.3f | %8.1f\n", "PDB in, PDB out", pdb.medianWall(), pdb.bestWall(),
+              megabytes(pdb.peakKiB()));
+  std::printf("%-30s %11.3f %7.3f | %8.1f\n", "mmCIF in, mmCIF out", cif.medianWall(),
+              cif.bestWall(), megabytes(cif.peakKiB()));
+  std::printf("  mmCIF within %.1fx of PDB: %6.2fx   %s\n", MmcifRatioTarget, ratio,
+              ratio <= MmcifRatioTarget ? "met" : "NOT MET");
+  return true;
+}
+
 std::string makeTempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "hapsel_bench_XXXXXX").string();
   return mkdtemp(pattern.data()) ? pattern : std::string();
@@ -286,6 +325,7 @@ int main(int argc, char** argv) {
     }
   }
   printTargets(subjects, results);
+  if (!synthetic.empty()) broken |= !measureMmcif(opt, synthetic, dir);
   std::printf("\n(each peak includes this benchmark's own resident set at fork, %.1f MB at most,\n"
               " which a child inherits until exec)\n",
               megabytes(selfPeakKiB()));

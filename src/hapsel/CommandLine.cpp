@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "hapsel/OutputFormat.h"
 #include "hapsel/Version.h"
 #include "model/PDBrec.h"
 #include "toolclasses/RunSettings.h"
@@ -318,6 +319,8 @@ const OptionRow optionTable[] = {
     {"DB", 2, dictionaryFile},
     {"LIMITsearch", 5, [](OptionScan& s) { ExhaustiveLimit = s.integerValue(); },
      SearchSecondsRange},
+    {"CIFout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Mmcif; }},
+    {"PDBout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Pdb; }},
     {"Help", 1, [](OptionScan&) { hapselHelp(true); }},
 };
 
@@ -419,7 +422,10 @@ void writeExtendedFlags(std::ostream& os) {
      << "-FIX \"filename\"   if given, file specifies orientations for adjustable groups\n"
      << "-DB \"filename\"    file to search for het info\n"
      << "                        (default=\"" << DBfilename << "\")\n"
-     << "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n";
+     << "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
+     << "\n"
+     << "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
+     << "-PDBout           write PDB format (default: the format of the input)\n";
 }
 
 void writeHelpEnd(std::ostream& os) {

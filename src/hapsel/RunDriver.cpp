@@ -9,9 +9,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "hapsel/InputReport.h"
+#include "hapsel/InputSource.h"
+#include "hapsel/MmcifOutput.h"
+#include "hapsel/MmcifRun.h"
 #include "hapsel/OutputChecks.h"
+#include "hapsel/OutputFormat.h"
 #include "hapsel/PassStages.h"
 #include "hapsel/Tally.h"
 #include "hapsel/Version.h"
@@ -377,24 +382,7 @@ void writeTrimSummaryLine(std::ostream& out) {
                          std::to_string(Tally._removedHetH) + " hets)");
 }
 
-void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
-  Tally = TallyCounts{};  // every model counts its own atoms
-  if (Verbose)
-    reportPassStart(std::cerr, name);
-
-  PDBrecList records;
-  // The first pass over an input reports what is wrong with its lines; the later
-  // passes of a multi-model file read the same lines again.
-  InputReport report(ModelPass.ordinal == 1);
-  inputRecords(in, records, report);
-  report.finish(name);
-  if (wantedModelMissing()) {
-    std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
-    ReturnCodeGlobal = 1;
-    return;
-  }
-  warnDuplicateAtoms(records, std::cerr);
-
+void processRecords(PDBrecList& records, std::ostream& out) {
   if (RemoveHydrogens) {
     dropHydrogens(records);
     if (Verbose)
@@ -418,43 +406,94 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
       writeSummaryLines(out);
     }
   }
+}
 
-  outputRecords(out, records);
+void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
+  Tally = TallyCounts{};  // every model counts its own atoms
+  if (Verbose)
+    reportPassStart(std::cerr, name);
+
+  PDBrecList records;
+  // The first pass over an input reports what is wrong with its lines; the later
+  // passes of a multi-model file read the same lines again.
+  InputReport report(ModelPass.ordinal == 1);
+  inputRecords(in, records, report);
+  report.finish(name);
+  if (wantedModelMissing()) {
+    std::cerr << "*error* model " << ModelToProcess << " is not in the input" << std::endl;
+    ReturnCodeGlobal = 1;
+    return;
+  }
+  warnDuplicateAtoms(records, std::cerr);
+
+  if (writesMmcif(InputFormat::Pdb)) {
+    std::ostringstream summary;
+    processRecords(records, summary);
+    MmcifOutput& output = pendingMmcifOutput();
+    if (!output.started())
+      output.start(nullptr);
+    output.addSummary(summary.str());
+    output.addPass(records, ModelToProcess);
+  } else {
+    processRecords(records, out);
+    outputRecords(out, records);
+    // Checked before the closing report, whose file lookups would overwrite the
+    // system's reason for a failed write.
+    outputWritten(out);
+  }
   if (Verbose)
     reportClosing(std::cerr);
 }
 
 namespace {
 
-// The passes of one input argument; returns the exit status.  A write that fails
-// ends the model loop.
-int runPasses(const char* argument, std::ostream& out) {
+// Runs the passes of a PDB-format input; an mmCIF output is written once they
+// are all done.  A write that fails ends the model loop.
+int processPDBinput(InputSource& source, std::ostream& out) {
   ModelPass.ordinal = 1;
+  if (!source.name) {
+    std::istringstream text(std::move(source.text));
+    processPDBfile(text, nullptr, out);
+  } else {
+    for (;;) {
+      if (source.inMemory) {
+        std::istringstream in(source.text);
+        processPDBfile(in, source.name, out);
+      } else {
+        std::ifstream in;
+        if (!openInputFile(source.name, in))
+          return 1;
+        processPDBfile(in, source.name, out);
+      }
+      if (!outputWritten(out))
+        return 1;
+      if (ModelSpecified || !ModelPass.anotherFollows)
+        break;
+      ++ModelPass.ordinal;
+      ModelToProcess = ModelNext;
+      ModelNext = 0;
+    }
+  }
+  if (pendingMmcifOutput().started())
+    pendingMmcifOutput().write(out);
+  return ReturnCodeGlobal;
+}
+
+// The passes of one input argument; returns the exit status.
+int runPasses(const char* argument, std::ostream& out) {
   if (StringInput) {
     // A lone "-" after -STRING leaves no text: an empty input.
-    std::istringstream text(argument ? argument : "");
-    processPDBfile(text, nullptr, out);
-    return ReturnCodeGlobal;
+    InputSource source;
+    source.text = argument ? argument : "";
+    source.inMemory = true;
+    return processPDBinput(source, out);
   }
-  if (!argument) {
-    processPDBfile(std::cin, nullptr, out);
-    return ReturnCodeGlobal;
-  }
-
-  for (;;) {
-    std::ifstream in;
-    if (!openInputFile(argument, in))
-      return 1;
-    processPDBfile(in, argument, out);
-    if (!outputWritten(out))
-      return 1;
-    if (ModelSpecified || !ModelPass.anotherFollows)
-      break;
-    ++ModelPass.ordinal;
-    ModelToProcess = ModelNext;
-    ModelNext = 0;
-  }
-  return ReturnCodeGlobal;
+  InputSource source;
+  if (!openInputSource(argument, source))
+    return 1;
+  if (source.format == InputFormat::Mmcif)
+    return processMmcifInput(source, out);
+  return processPDBinput(source, out);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The run driver: one complete pass over one model (read, trim or build, orient,
 // report, write), and the model loop that runs a pass per model of a file.
 //
-// Standard output carries only PDB-format lines.  Progress reports go to standard
+// Standard output carries only the structure: PDB-format lines, or one mmCIF
+// document when the input is mmCIF or -CIFout asks for it.  Progress reports go to standard
 // error when Verbose is on; warnings and errors are written regardless.
 #ifndef HAPSEL_HAPSEL_RUNDRIVER_H
 #define HAPSEL_HAPSEL_RUNDRIVER_H
@@ -32,14 +33,19 @@ extern ModelSelection ModelPass;
 
 // Runs the passes for the input argument returned by parseCommandLine (a file name,
 // the PDB text with -STRING, or null for standard input) and returns the exit status.
-// A named file is read once per model; standard input and a string give one pass.
-// A failed write to `out` (checked after each pass and after the final flush) is
-// reported and ends the run with status 1.
+// The format (PDB or mmCIF, gzip or not) is told by the content.  A named PDB file
+// is read once per model; PDB text on standard input or a string gives one pass;
+// mmCIF input gives a pass per model.  A failed write to `out` (checked after each
+// pass and after the final flush) is reported and ends the run with status 1.
 int processInputArgument(const char* argument, std::ostream& out);
 
 // One complete pass.  The name is used only in the report; null means standard
 // input or a string.
 void processPDBfile(std::istream& in, const char* name, std::ostream& out);
+
+// The pass over records already read: trims or builds and orients, then writes
+// the summary lines (and, on the way, inserts the change report into records).
+void processRecords(PDBrecList& records, std::ostream& out);
 
 // Reads records until the stream yields no more lines, keeping those outside any
 // MODEL block and those of the wanted model; drops CONECT records with -NOCon and

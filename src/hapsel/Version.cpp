@@ -7,5 +7,5 @@ std::string bannerLine() {
 }
 
 std::string informationAddress() {
-  return installedDataDirectory() + "/README.md";
+  return readmePath();
 }

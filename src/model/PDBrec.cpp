@@ -87,6 +87,7 @@ void PDBrec::clone(PDBrec& dest, bool keepState) const {
   dest._body->element = _body->element;
   dest._body->verbatim =
       _body->verbatim ? std::make_unique<std::string>(*_body->verbatim) : nullptr;
+  dest._body->fullId = _body->fullId;
   if (!keepState) {
     dest._body->mark = 0;
     dest._body->flags = 0;
@@ -146,7 +147,14 @@ bool PDBrec::isWater() const {
   return std::strstr(waterNames, probe) != nullptr;
 }
 
+const FullResidueId* PDBrec::wideResidue() const {
+  if (_body->fullId < 0) return nullptr;
+  const FullResidueId* id = FullResidueIds::find(_body->fullId);
+  return id != nullptr && !id->fitsPdb ? id : nullptr;
+}
+
 std::string PDBrec::recName() const {
+  if (const FullResidueId* wide = wideResidue()) return wide->key(insCode(), atomname(), alt());
   char buf[48];
   std::snprintf(buf, sizeof buf, "%-2.2s%4d%c%-3.3s%-4.4s%c", chain(), resno(),
                 printable(insCode()), resname(), atomname(), printable(alt()));

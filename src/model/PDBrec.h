@@ -32,6 +32,7 @@
 #include <string>
 
 #include "chem/ElementInfo.h"
+#include "model/FullResidueId.h"
 #include "pdb/PDB.h"
 #include "toolclasses/Point3d.h"
 
@@ -150,6 +151,14 @@ public:
   void verbatimText(std::string text) {
     _body->verbatim = std::make_unique<std::string>(std::move(text));
   }
+  // The index of the residue's full identifiers (FullResidueId.h) for a record
+  // read from mmCIF, -1 otherwise.  clone() passes it on, so a new hydrogen
+  // belongs to its heavy atom's residue.
+  int fullId() const { return _body->fullId; }
+  void fullId(int index) { _body->fullId = index; }
+  // The full identifiers when they do not fit the PDB record, else null: atom
+  // keys then name the residue in full.
+  const FullResidueId* wideResidue() const;
 
   // --- derived tests and names ------------------------------------------------
   // A water: the residue name, cut or padded to three characters, is HOH, DOD,
@@ -157,7 +166,8 @@ public:
   bool isWater() const;
   // The 15-character atom key used in notes and warnings: chain (2), residue
   // number (%4d, wider only when needed), insertion code, residue name (3),
-  // atom name (4), alternate location.
+  // atom name (4), alternate location.  A residue whose identifiers do not fit
+  // the PDB record is named in full (FullResidueId::key).
   std::string recName() const;
 
   // --- segment-to-chain map (-SEGIDmap), shared by all records ------------------
@@ -180,6 +190,7 @@ private:
     int32_t mark = 0;
     bool valid = false;
     int32_t flags = 0;
+    int32_t fullId = -1;
     int count = 1;
     std::unique_ptr<std::string> verbatim;  // rarely set: see verbatimText()
 

@@ -287,6 +287,7 @@ Mover* AtomPositions::findMover(const std::string& key) const {
 }
 
 std::string AtomPositions::flipKey(const PDBrec& a) {
+  if (const FullResidueId* wide = a.wideResidue()) return wide->key(a.insCode(), "", a.alt());
   char buf[64];
   const int n = std::snprintf(buf, sizeof buf, "%-2.2s%4d%c%-3.3s%-4.4s%c", a.chain(),
                               a.resno(), a.insCode(), a.resname(), "", a.alt());

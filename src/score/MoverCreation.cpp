@@ -35,12 +35,15 @@ std::string formatKey(const char* format, const char* chain, auto residueNumber,
 }  // namespace
 
 std::string AtomPositions::rotKey(const PDBrec& hydrogen, const PDBrec& heavyAtom) {
+  if (const FullResidueId* wide = hydrogen.wideResidue())
+    return wide->key(hydrogen.insCode(), heavyAtom.atomname(), hydrogen.alt());
   return formatKey("%-2.2s%4s%c%-3.3s%-4.4s%c", hydrogen.chain(), hydrogen.resSeq(),
                    hydrogen.insCode(), hydrogen.resname(), heavyAtom.atomname(),
                    hydrogen.alt());
 }
 
 std::string AtomPositions::flipKey(const PDBrec& a, char altCode) {
+  if (const FullResidueId* wide = a.wideResidue()) return wide->key(a.insCode(), "", altCode);
   return formatKey("%-2.2s%4d%c%-3.3s%-4.4s%c", a.chain(), a.resno(), a.insCode(),
                    a.resname(), "", altCode);
 }

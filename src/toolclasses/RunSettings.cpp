@@ -1,9 +1,13 @@
 #include "toolclasses/RunSettings.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifndef HAPSEL_INSTALL_DATADIR
 #define HAPSEL_INSTALL_DATADIR "/usr/local/share/hapsel"
+#endif
+#ifndef HAPSEL_PROJECT_README
+#define HAPSEL_PROJECT_README "README.md"
 #endif
 #ifndef HAPSEL_BUILD_DATADIR
 #define HAPSEL_BUILD_DATADIR HAPSEL_INSTALL_DATADIR
@@ -65,7 +69,23 @@ bool fileExists(const std::string& path) {
 }
 }  // namespace
 
+std::string besideExecutableDataDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string exe(path, static_cast<std::size_t>(n));
+  const std::size_t slash = exe.rfind('/');
+  if (slash == std::string::npos) return {};
+  std::string dir = exe.substr(0, slash);  // .../bin
+  const std::size_t up = dir.rfind('/');
+  if (up == std::string::npos) return {};
+  return dir.substr(0, up) + "/share/hapsel";
+}
+
 std::string dictionaryDirectory() {
+  const std::string beside = besideExecutableDataDirectory();
+  if (!beside.empty() && fileExists(beside + "/" + NewHetDictName))
+    return beside;
   const std::string installed = HAPSEL_INSTALL_DATADIR;
   if (fileExists(installed + "/" + NewHetDictName))
     return installed;
@@ -80,6 +100,16 @@ std::string defaultDictionaryPath(const char* fileName) {
 }
 
 std::string installedDataDirectory() { return HAPSEL_INSTALL_DATADIR; }
+
+std::string readmePath() {
+  const std::string beside = besideExecutableDataDirectory();
+  if (!beside.empty() && fileExists(beside + "/README.md"))
+    return beside + "/README.md";
+  const std::string installed = std::string(HAPSEL_INSTALL_DATADIR) + "/README.md";
+  if (fileExists(installed))
+    return installed;
+  return HAPSEL_PROJECT_README;
+}
 
 void resetRunSettings() {
   GapWidth = 0.3f;

@@ -62,8 +62,10 @@ extern std::string OFile;       // path of the orientation-fixing file (-FIX)
 inline constexpr const char* NewHetDictName = "hapsel_wwPDB_het_dict.txt";
 inline constexpr const char* OldHetDictName = "hapsel_het_dict.txt";
 
-// The compiled-in directory of the dictionaries: the installed data directory when
-// the generated dictionary is there, otherwise the build tree's data directory when
+// The directory of the dictionaries: share/hapsel beside the executable's bin
+// directory when the generated dictionary is there (an installed program, whatever
+// prefix it was installed to), else the installed data directory when the
+// generated dictionary is there, otherwise the build tree's data directory when
 // it is there (a binary run uninstalled), otherwise the installed one.  Both
 // dictionaries are looked for in this one directory, so -OLDpdb switches the file
 // name and keeps the directory.
@@ -74,6 +76,15 @@ std::string defaultDictionaryPath(const char* fileName);
 
 // The installed data directory (dictionaries and the README), fixed at build time.
 std::string installedDataDirectory();
+
+// The data directory beside the running executable (the parent of its directory,
+// then share/hapsel); empty when the executable's path is unknown.
+std::string besideExecutableDataDirectory();
+
+// The README the program points users to: the one installed beside the
+// executable, else the one in the installed data directory, else the project's
+// own README in its source tree.
+std::string readmePath();
 
 // Puts every setting back to its initial value (used by tests that parse several
 // command lines in one process).

@@ -448,7 +448,10 @@ std::string extendedHelp(const std::string& dictionary, const std::string& penal
          "                        (default=\"" +
          dictionary +
          "\")\n"
-         "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n" +
+         "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
+         "\n"
+         "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
+         "-PDBout           write PDB format (default: the format of the input)\n" +
          helpEnd;
 }
 
@@ -470,8 +473,7 @@ TEST(HelpText, ReferenceNamesHapselAndItsInstalledReadme) {
   std::ostringstream os;
   writeReference(os);
   EXPECT_EQ(os.str(), std::string("Please cite: ") + LiteratureReference + "\n" +
-                          "For more information see " + installedDataDirectory() +
-                          "/README.md\n");
+                          "For more information see " + readmePath() + "\n");
   EXPECT_NE(std::string(LiteratureReference).find("hapsel"), std::string::npos);
 }
 

@@ -402,7 +402,7 @@ TEST(Reports, TrimSummaryAndClosing) {
   reportClosing(closing);
   EXPECT_EQ(closing.str(), std::string("If you publish work which uses hapsel, please cite:\n") +
                                LiteratureReference + "\nFor more information see " +
-                               installedDataDirectory() + "/README.md\n");
+                               readmePath() + "\n");
 }
 
 // ---- whole passes in process ---------------------------------------------------------

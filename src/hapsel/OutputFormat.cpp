@@ -1,0 +1,3 @@
+#include "hapsel/OutputFormat.h"
+
+OutputChoice RequestedOutput = OutputChoice::FollowInput;
