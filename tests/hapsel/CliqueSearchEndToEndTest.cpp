@@ -160,7 +160,8 @@ TEST(CliqueTimeLimit, ACliqueThatCannotBeSearchedInTimeIsAbandonedPromptly) {
 
 TEST(CliqueTimeLimit, TheSameCliqueWithTimeToSpareIsSolved) {
   const std::string input = serineAsparagineGrid();
-  const RunResult r = runHapsel({"-FLIP", "-"}, input);
+  // A limit generous enough for sanitizer builds, which run many times slower.
+  const RunResult r = runHapsel({"-FLIP", "-LIMIT100000", "-"}, input);
   ASSERT_FALSE(r.crashed) << r.err;
   EXPECT_EQ(r.status, 0) << r.err.substr(0, 4000);
   EXPECT_THAT(r.err, Not(HasSubstr("Abandoned Optimization")));
