@@ -14,6 +14,10 @@ hapsel=$1
 src=$2
 here=$(cd "$(dirname "$0")" && pwd)
 options=(-FLIP)
+# The workflow holds a hapsel that has threads to one of them.
+threads=()
+help_text=$("$hapsel" -Help 2>&1 || true)
+if [[ $help_text == *-THREADS* ]]; then threads=(-THREADS1); fi
 
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -69,7 +73,7 @@ declare -A direct_status
 for f in "$in"/*; do
   [ "$(stem "$f")" = broken ] && continue
   set +e
-  "$hapsel" -THREADS1 "${options[@]}" "$f" >"$direct/$(output_name "$f")" 2>/dev/null
+  "$hapsel" "${threads[@]}" "${options[@]}" "$f" >"$direct/$(output_name "$f")" 2>/dev/null
   direct_status[$f]=$?
   set -e
 done
@@ -136,7 +140,7 @@ png=$out/summary.png
 # the real run redoes them and leaves every other output alone.
 rm -f "$broken"
 cp "$src/tests/data/1ubq.pdb" "$broken"
-"$hapsel" -THREADS1 "${options[@]}" "$broken" >"$direct/broken.pdb" 2>/dev/null || true
+"$hapsel" "${threads[@]}" "${options[@]}" "$broken" >"$direct/broken.pdb" 2>/dev/null || true
 run_workflow "$tmp/dry.log" --cores 2 --keep-going --dry-run
 planned=$(sed -n 's/^ *wildcards: stem=//p' "$tmp/dry.log" | sort | tr '\n' ' ')
 wanted=$(printf '%s\n' "${expected_rerun[@]}" | sort | tr '\n' ' ')
@@ -168,8 +172,9 @@ snakemake -s "$src/workflow/Snakefile" --profile "$src/workflow/profiles/slurm" 
   fail "the SLURM dry run lists $(grep -c '^ *wildcards: stem=' "$tmp/slurm.log") jobs for ${#inputs[@]} inputs"
 [ ! -e "$tmp/slurm-out" ] || fail "the SLURM dry run wrote into its output directory"
 # Every job holds hapsel to one thread, the options following.
-[ "$(grep -c -- " -THREADS1 ${options[*]}$" "$tmp/slurm.log")" -eq "${#inputs[@]}" ] ||
-  fail "the jobs do not all run hapsel with -THREADS1 ${options[*]}"
+expected_args="${threads[*]}${threads[*]:+ }${options[*]}"
+[ "$(grep -c -- " $expected_args$" "$tmp/slurm.log")" -eq "${#inputs[@]}" ] ||
+  fail "the jobs do not all run hapsel with $expected_args"
 
 # The job runner records a time-out and a crash, and fails the job for both.
 runner=$src/workflow/scripts/run_hapsel.sh
