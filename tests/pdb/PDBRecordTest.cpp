@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"TURN     1  S1 GLY A  10  ALA A  13A", PDB::TURN},
         KindCase{"TVECT    1   0.00000   0.00000  28.30000  TRANSLATION                 VECT1",
                  PDB::TVECT},
-        KindCase{"USER  MOD reduce.3.16.111118 H: found=0, std=0, add=629, rem=0, adj=31",
+        KindCase{"USER  MOD hapsel.3.16.111118 H: found=0, std=0, add=629, rem=0, adj=31",
                  PDB::USER},
         KindCase{"MODEL        1", PDB::MODEL},
         KindCase{"SYMDES   1                                            CRYSTALLOGRAPHIC", PDB::SYMDES},
