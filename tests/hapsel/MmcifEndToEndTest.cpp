@@ -56,11 +56,7 @@ std::string gzipped(const std::string& text) {
 
 // The mmCIF copy of a bundled PDB file, written by gemmi convert.
 std::string mmcifCopy(const char* pdbName) {
-  TempDir dir;
-  const std::string out = dir.file("copy.cif");
-  const std::string command = "gemmi convert '" + testDataFile(pdbName) + "' '" + out + "'";
-  if (std::system(command.c_str()) != 0) return "";
-  return readWholeFile(out);
+  return mmcifCopyOfText(readWholeFile(testDataFile(pdbName)));
 }
 
 // The mmCIF copy of 1ubq with its atom-site loop edited.
