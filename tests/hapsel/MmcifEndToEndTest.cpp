@@ -201,6 +201,19 @@ TEST(MmcifOutput, KeepsEveryCategoryAndAddsTheHydrogens) {
   for (int i = 0; i < ids.length(); ++i) ASSERT_EQ(cif::as_int(ids[i]), i + 1);
 }
 
+// The count of anisotropic displacement rows; each must name an atom of its element.
+int anisotropRowsOfTheirAtoms(cif::Block& b) {
+  std::map<std::string, std::string> elementOf;
+  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
+  int rows = 0;
+  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
+    ++rows;
+    EXPECT_TRUE(elementOf.count(row[0])) << row[0];
+    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
+  }
+  return rows;
+}
+
 // 1ejg carries anisotropic displacements, named by atom id: after hydrogens are
 // added (ids renumbered) or removed, each still names an atom of its element.
 class AnisotropFollowsAtoms : public testing::TestWithParam<const char*> {};
@@ -213,14 +226,7 @@ TEST_P(AnisotropFollowsAtoms, EachRowNamesAnAtomOfItsElement) {
   ASSERT_EQ(r.status, 0) << r.err;
   cif::Document out = cif::read_string(r.out);
   cif::Block& b = out.blocks.at(0);
-  std::map<std::string, std::string> elementOf;
-  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
-  int rows = 0;
-  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
-    ++rows;
-    ASSERT_TRUE(elementOf.count(row[0])) << row[0];
-    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
-  }
+  const int rows = anisotropRowsOfTheirAtoms(b);
   cif::Document in = cif::read_string(input);
   int heavy = 0;
   for (auto row : in.blocks.at(0).find("_atom_site_anisotrop.", {"type_symbol"}))
@@ -348,14 +354,7 @@ TEST(PdbInputCifOut, AnisotropicDisplacementsNameTheirAtoms) {
   ASSERT_EQ(r.status, 0) << r.err;
   cif::Document out = cif::read_string(r.out);
   cif::Block& b = out.blocks.at(0);
-  std::map<std::string, std::string> elementOf;
-  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
-  int rows = 0;
-  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
-    ++rows;
-    ASSERT_TRUE(elementOf.count(row[0])) << row[0];
-    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
-  }
+  const int rows = anisotropRowsOfTheirAtoms(b);
   int anisou = 0;
   std::istringstream lines(pdb.out);
   for (std::string l; std::getline(lines, l);) anisou += l.rfind("ANISOU", 0) == 0;
