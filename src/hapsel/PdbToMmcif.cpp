@@ -45,6 +45,23 @@ void indexAtomSites(ConvertedPdb& out) {
                                               row.has(11) ? valueOrEmpty(row[11]) : ""),
                         row[0]);
   }
+  // The output replaces these rows: they are not kept meanwhile.
+  cif::Item& item = block.items[out.atomSiteItem];
+  if (item.type == cif::ItemType::Loop && item.has_prefix("_atom_site.")) {
+    item.loop.values.clear();
+    item.loop.values.shrink_to_fit();
+  }
+}
+
+// True when the text has a CRYST1 record.
+bool statesCell(const std::string& text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, 6, "CRYST1") == 0) return true;
+    at = text.find('\n', at);
+    if (at == std::string::npos) break;
+    ++at;
+  }
+  return false;
 }
 
 }  // namespace
@@ -77,11 +94,15 @@ const std::string* ConvertedPdb::atomId(const std::string& key) const {
 
 bool convertPdbToMmcif(const std::string& pdbText, ConvertedPdb& out, std::string& problem) {
   try {
-    gemmi::Structure st = gemmi::read_pdb_from_memory(pdbText.data(), pdbText.size(), "input");
+    // Named by the HEADER id code, else as the output block of a PDB input is.
+    gemmi::Structure st = gemmi::read_pdb_from_memory(pdbText.data(), pdbText.size(), "hapsel");
     // Entities, label chains and sequence positions, as gemmi convert sets them up.
     gemmi::setup_entities(st);
     gemmi::assign_label_seq_id(st, false);
-    out.document = gemmi::make_mmcif_document(st);
+    // Without a CRYST1 record the file states no cell: none is made up.
+    gemmi::MmcifOutputGroups groups(true);
+    if (!statesCell(pdbText)) groups.cell = groups.symmetry = false;
+    out.document = gemmi::make_mmcif_document(st, groups);
   } catch (const std::exception& e) {
     std::string what = e.what();
     const std::size_t nl = what.find('\n');

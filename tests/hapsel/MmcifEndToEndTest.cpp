@@ -362,6 +362,22 @@ TEST(PdbInputCifOut, AnisotropicDisplacementsNameTheirAtoms) {
   EXPECT_EQ(rows, anisou);
 }
 
+// A PDB file without a CRYST1 record states no cell, and its document gets none.
+TEST(PdbInputCifOut, NoCellIsMadeUpWithoutACryst1Record) {
+  std::istringstream in(readWholeFile(testDataFile("1ubq.pdb")));
+  std::string text;
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("CRYST1", 0) != 0) text += l + "\n";
+  const RunResult r = runHapsel({"-Quiet", "-CIFout", "-"}, text);
+  ASSERT_EQ(r.status, 0) << r.err;
+  cif::Document doc = cif::read_string(r.out);
+  cif::Block& b = doc.blocks.at(0);
+  EXPECT_FALSE(hasCategory(b, "_cell."));
+  EXPECT_FALSE(hasCategory(b, "_symmetry."));
+  EXPECT_TRUE(hasCategory(b, "_entity."));
+  EXPECT_TRUE(hasCategory(b, "_struct_conf."));
+}
+
 // Records gemmi cannot convert (here a charge written "1x"): one warning, and
 // the atoms and the report as before.
 TEST(PdbInputCifOut, UnconvertibleRecordsLeaveTheAtomsAndOneWarning) {
