@@ -245,6 +245,62 @@ bool MmcifAtomSites::sameResidue(std::size_t a, std::size_t b) const {
   return true;
 }
 
+// The fields as the PDB reader stores the columns of an atom line (text kept
+// with its leading blanks, trailing blanks dropped), so that the pass sees the
+// same record from either format.
+void MmcifAtomSites::putNames(PDB::Atom& a, const std::string& chain, const std::string& comp,
+                              const char* resSeq, char iCode, const std::string& name, char alt,
+                              const std::string& element) const {
+  char columns[8];
+  putLeft(columns, paddedAtomName(name, element), 4);
+  putField(a.name, columns, 4);
+  a.altLoc = alt;
+  putRight(columns, comp.size() > 3 ? comp.substr(0, 3) : comp, 3);
+  putField(a.residue.resName, columns, 3);
+  putField(a.residue.chainID, chainStandIn(chain).c_str(), 2);
+  putField(a.residue.resSeq, resSeq, 4);
+  a.residue.iCode = iCode;
+  putRight(columns, element.size() > 2 ? element.substr(0, 2) : element, 2);
+  putField(a.element, columns, 2);
+  if (comp.size() > 3) {
+    std::strncpy(a.residue.resName, comp.c_str(), 4);
+    a.residue.resName[4] = '\0';
+  }
+}
+
+LinkedAtomName MmcifAtomSites::linkedAtomName(const std::string& chain, const std::string& comp,
+                                              const std::string& seqText, char iCode,
+                                              const std::string& name, char alt,
+                                              const std::string& element) const {
+  const long seq = parseLong(seqText, 0);
+  long pdbSeq = seq;
+  if (!fitsPdbNumber(seq)) {
+    const auto alias = numberAlias_.find({chain, seq});
+    if (alias == numberAlias_.end()) return {};  // no atom site has this residue
+    pdbSeq = alias->second;
+  }
+  if (chain.size() > 2 && !chainAlias_.count(chain)) return {};
+  char resSeq[8];
+  hy36encode(4, static_cast<int>(pdbSeq), resSeq);
+  PDB rec(PDB::ATOM);
+  putNames(rec.atom, chain, comp, resSeq, iCode, name, alt, upper(element));
+  // Named as CovalentLinks names the atoms of LINK records.
+  const PDB::Atom& a = rec.atom;
+  LinkedAtomName linked;
+  linked.atomName = a.name;
+  std::string padded = a.residue.resName;
+  const std::size_t from = padded.find_first_not_of(' ');
+  linked.resName = from == std::string::npos ? std::string() : padded.substr(from);
+  linked.chainID = a.residue.chainID;
+  linked.chainID.resize(2, ' ');
+  std::string number = a.residue.resSeq;
+  const std::size_t digits = number.find_first_not_of(' ');
+  linked.resSeq = digits == std::string::npos ? std::string() : number.substr(digits);
+  linked.iCode = iCode;
+  linked.altLoc = alt;
+  return linked;
+}
+
 void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
   made_.clear();
   madeRows_.clear();
@@ -295,28 +351,11 @@ void MmcifAtomSites::makeRecords(int model, PDBrecList& records) {
     }
     const bool het = cif::as_string(cell(r, SiteColumn::Group)) == "HETATM";
 
-    // The fields as the PDB reader stores the columns of an atom line (text kept
-    // with its leading blanks, trailing blanks dropped), so that the pass sees the
-    // same record from either format; the numbers keep their full precision.
     PDB rec(het ? PDB::HETATM : PDB::ATOM);
     PDB::Atom& a = rec.atom;
-    char columns[8];
     putField(a.serial, serial, 5);
-    putLeft(columns, paddedAtomName(name, element), 4);
-    putField(a.name, columns, 4);
-    a.altLoc = alt;
-    putRight(columns, comp.size() > 3 ? comp.substr(0, 3) : comp, 3);
-    putField(a.residue.resName, columns, 3);
-    putField(a.residue.chainID, chainStandIn(chain).c_str(), 2);
-    putField(a.residue.resSeq, resSeq, 4);
-    a.residue.iCode = iCode;
-    putRight(columns, element.size() > 2 ? element.substr(0, 2) : element, 2);
-    putField(a.element, columns, 2);
+    putNames(a, chain, comp, resSeq, iCode, name, alt, element);
     putField(a.charge, chargeText, 2);
-    if (comp.size() > 3) {
-      std::strncpy(rec.atom.residue.resName, comp.c_str(), 4);
-      rec.atom.residue.resName[4] = '\0';
-    }
     rec.atom.xyz[0] = cif::as_number(cell(r, SiteColumn::X), 0.0);
     rec.atom.xyz[1] = cif::as_number(cell(r, SiteColumn::Y), 0.0);
     rec.atom.xyz[2] = cif::as_number(cell(r, SiteColumn::Z), 0.0);

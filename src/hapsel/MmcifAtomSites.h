@@ -29,6 +29,7 @@
 
 #include <gemmi/cifdoc.hpp>
 
+#include "model/CovalentLinks.h"
 #include "model/PDBrec.h"
 
 // The atom-site columns the pass reads or writes.
@@ -57,6 +58,7 @@ public:
   // Readers of other categories (covalent links, for instance) look here.
   gemmi::cif::Document& document() { return doc_; }
   gemmi::cif::Block& block() { return doc_.blocks[blockIndex_]; }
+  const gemmi::cif::Block& block() const { return doc_.blocks[blockIndex_]; }
   // Where the atom-site loop stood in the block's items.
   std::size_t atomSiteItem() const { return itemIndex_; }
 
@@ -94,6 +96,14 @@ public:
   // from the residue's first row; "?" when the input lacks the column.
   const std::string& residueLabel(int fullId, SiteColumn c) const;
 
+  // An atom named by its mmCIF identifiers (author chain, component, author
+  // residue number, insertion code, atom name, alternate location, element), as
+  // makeRecords names the atom's record; a link end that names nothing when no
+  // atom site has such a residue.
+  LinkedAtomName linkedAtomName(const std::string& chain, const std::string& comp,
+                                const std::string& seqText, char iCode, const std::string& name,
+                                char alt, const std::string& element) const;
+
   // The first identifier the PDB record cannot hold, as a message naming it, or
   // an empty text when every identifier fits.
   std::string firstIdentifierBeyondPdb() const;
@@ -107,6 +117,9 @@ private:
   using ResidueLabels = std::array<std::string, residueLabelColumns.size()>;
 
   const std::string& cell(std::size_t row, SiteColumn c) const;
+  void putNames(PDB::Atom& a, const std::string& chain, const std::string& comp,
+                const char* resSeq, char iCode, const std::string& name, char alt,
+                const std::string& element) const;
   bool sameResidue(std::size_t a, std::size_t b) const;
   std::string text(std::size_t row, SiteColumn a, SiteColumn fallback) const;
   // False when the long chain names outnumber the two-character stand-ins.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include <gemmi/to_cif.hpp>
 
 #include "hapsel/MmcifAtomSites.h"
+#include "hapsel/PdbToMmcif.h"
 
 namespace cif = gemmi::cif;
 
@@ -115,9 +117,13 @@ MmcifOutput& pendingMmcifOutput() {
   return output;
 }
 
+MmcifOutput::MmcifOutput() = default;
+MmcifOutput::~MmcifOutput() = default;
+
 void MmcifOutput::start(MmcifAtomSites* input) {
   started_ = true;
   input_ = input;
+  converted_.reset();
   column_.assign(static_cast<int>(SiteColumn::Count), -1);
   if (input_) {
     keepIdMap_ = input_->block().find_loop_item(AnisotropIdTag) != nullptr &&
@@ -142,6 +148,19 @@ void MmcifOutput::start(MmcifAtomSites* input) {
       tags_.push_back(std::string("_atom_site.") + siteColumnName(static_cast<SiteColumn>(c)));
     }
   }
+}
+
+void MmcifOutput::convertPdbText(const std::string& pdbText, const std::string& inputName) {
+  auto converted = std::make_unique<ConvertedPdb>();
+  std::string problem;
+  if (!convertPdbToMmcif(pdbText, *converted, problem)) {
+    std::cerr << "hapsel: warning: the records of " << inputName
+              << " cannot be converted to mmCIF (" << problem
+              << "); only the atoms and the report are written" << std::endl;
+    return;
+  }
+  converted_ = std::move(converted);
+  keepIdMap_ = converted_->hasAnisotrop;
 }
 
 void MmcifOutput::addSummary(const std::string& pdbLines) {
@@ -208,6 +227,22 @@ void MmcifOutput::addAtom(const PDBrec& r, int modelNumber) {
       const char ins = r.insCode();
       set(SiteColumn::InsCode, ins == ' ' || ins == '\0' ? std::string("?") : cif::quote(std::string(1, ins)));
       set(SiteColumn::Model, std::to_string(modelNumber));
+      if (converted_) {
+        // The converted document's chain, entity and sequence position of the
+        // residue, and the id its anisotropic displacements name the atom by.
+        const std::string residue = ConvertedPdb::residueKey(
+            std::to_string(modelNumber), chain, std::to_string(r.resno()),
+            ins == ' ' || ins == '\0' ? std::string() : std::string(1, ins), comp);
+        if (const ConvertedPdb::ResidueLabels* labels = converted_->residue(residue)) {
+          set(SiteColumn::LabelAsym, labels->asym);
+          set(SiteColumn::LabelEntity, labels->entity);
+          set(SiteColumn::LabelSeq, labels->seq);
+        }
+        const char alt = r.alt();
+        const std::string* inputId = converted_->atomId(ConvertedPdb::atomKey(
+            residue, name, alt == ' ' || alt == '\0' ? std::string() : std::string(1, alt)));
+        if (inputId && keepIdMap_) newIdOf_.emplace(*inputId, std::to_string(nextId_));
+      }
     }
     set(SiteColumn::TypeSymbol, elementSymbol(r));
     set(SiteColumn::LabelAtom, orNull(name));
@@ -247,16 +282,27 @@ void MmcifOutput::write(std::ostream& out) {
   cif::Document fresh;
   cif::Block* block = nullptr;
   cif::Document* doc = nullptr;
+  std::size_t sitesItem = 0;
   if (input_) {
     doc = &input_->document();
     block = &input_->block();
+    sitesItem = input_->atomSiteItem();
+  } else if (converted_) {
+    doc = &converted_->document;
+    block = &doc->blocks.at(0);
+    block->name = blockName_;
+    sitesItem = converted_->atomSiteItem;
+    if (sitesItem >= block->items.size() || !block->items[sitesItem].has_prefix("_atom_site.")) {
+      sitesItem = block->items.size();
+      block->items.emplace_back(cif::LoopArg{});
+    }
   } else {
     fresh.blocks.emplace_back(blockName_);
     doc = &fresh;
     block = &fresh.blocks.back();
     block->items.emplace_back(cif::LoopArg{});
   }
-  cif::Item& sites = block->items[input_ ? input_->atomSiteItem() : 0];
+  cif::Item& sites = block->items[sitesItem];
   sites = cif::Item(cif::LoopArg{});
   sites.loop.tags = tags_;
   sites.loop.values = std::move(values_);

@@ -9,6 +9,7 @@
 #include "hapsel/InputSource.h"
 #include "hapsel/MmcifAtomSites.h"
 #include "hapsel/MmcifOutput.h"
+#include "hapsel/MmcifStructConn.h"
 #include "hapsel/OutputFormat.h"
 #include "hapsel/Tally.h"
 #include "hapsel/RunDriver.h"
@@ -18,10 +19,22 @@ namespace {
 
 const gemmi::cif::Block* currentBlock = nullptr;
 
-// Points inputMmcifBlock() at a block for the lifetime of a run.
+CovalentLinks& currentLinks() {
+  static CovalentLinks links;
+  return links;
+}
+
+// Points inputMmcifBlock() at a block, and inputMmcifLinks() at its links, for
+// the lifetime of a run.
 struct CurrentBlock {
-  explicit CurrentBlock(const gemmi::cif::Block& block) { currentBlock = &block; }
-  ~CurrentBlock() { currentBlock = nullptr; }
+  explicit CurrentBlock(const MmcifAtomSites& sites) {
+    currentBlock = &sites.block();
+    currentLinks() = structConnLinks(sites);
+  }
+  ~CurrentBlock() {
+    currentBlock = nullptr;
+    currentLinks() = CovalentLinks();
+  }
 };
 
 // Wraps a model's atoms in MODEL and ENDMDL records for PDB output of a file
@@ -54,7 +67,7 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
     reportInputError(source, problem);
     return 1;
   }
-  const CurrentBlock current(sites.block());
+  const CurrentBlock current(sites);
   source.text.clear();
   source.text.shrink_to_fit();
 
@@ -108,3 +121,5 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
 }
 
 const gemmi::cif::Block* inputMmcifBlock() { return currentBlock; }
+
+const CovalentLinks& inputMmcifLinks() { return currentLinks(); }

@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 
+class CovalentLinks;
 struct InputSource;
 namespace gemmi { namespace cif { struct Block; } }
 
@@ -16,5 +17,10 @@ int processMmcifInput(InputSource& source, std::ostream& out);
 // taken out), null outside an mmCIF run.  Readers of other categories, such as
 // the covalent links of struct_conn, look here during a pass.
 const gemmi::cif::Block* inputMmcifBlock();
+
+// The covalent links the input block's struct_conn category states, empty
+// outside an mmCIF run.  Every pass of the run takes them (they hold for every
+// model).
+const CovalentLinks& inputMmcifLinks();
 
 #endif

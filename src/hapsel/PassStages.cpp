@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "chem/CTab.h"
+#include "hapsel/MmcifRun.h"
 #include "hapsel/ResidueWalk.h"
 #include "score/AtomPositions.h"
 #include "score/CliqueList.h"
@@ -22,7 +23,7 @@ PassStages::~PassStages() = default;
 void PassStages::registerAtom(PDBrec& atom) { _index->put(&atom); }
 
 void PassStages::buildHydrogens(PDBrecList& records, AdjustmentNotes& notes) {
-  hapselList(*_dictionary, records, *_index, notes);
+  hapselList(*_dictionary, records, *_index, notes, inputMmcifLinks());
 }
 
 bool PassStages::dictionaryOpen() const { return _dictionary->isOpen(); }

@@ -447,10 +447,26 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
 
 namespace {
 
+// mmCIF output of a PDB input starts from the document its records convert to.
+void startMmcifOutputOfPdb(const InputSource& source) {
+  MmcifOutput& output = pendingMmcifOutput();
+  output.start(nullptr);
+  if (!source.name || source.inMemory) {
+    output.convertPdbText(source.text, source.describe());
+  } else {
+    std::ifstream in(source.name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    output.convertPdbText(text.str(), source.describe());
+  }
+}
+
 // Runs the passes of a PDB-format input; an mmCIF output is written once they
 // are all done.  A write that fails ends the model loop.
 int processPDBinput(InputSource& source, std::ostream& out) {
   ModelPass.ordinal = 1;
+  if (writesMmcif(InputFormat::Pdb))
+    startMmcifOutputOfPdb(source);
   if (!source.name) {
     std::istringstream text(std::move(source.text));
     processPDBfile(text, nullptr, out);

@@ -8,7 +8,9 @@
 //   it, and both thiol H's as before without the record;
 // - an MSE and a D-amino acid written as HETATM inside a chain get one backbone
 //   H each, in the peptide plane;
-// - links to metals and the peptide bonds of caps change nothing.
+// - links to metals and the peptide bonds of caps change nothing;
+// - an mmCIF copy, whose links are struct_conn entries (covale, disulf; metalc
+//   for the zinc ligands), gets the hydrogens of the PDB file.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -398,5 +400,89 @@ INSTANTIATE_TEST_SUITE_P(CovalentLinks, IneffectiveLinks, ::testing::Values("1a1
                          [](const auto& info) {
                            return std::string(info.param).substr(0, 4) + "_structure";
                          });
+
+
+// ---------------------------------------------------------------------------
+// mmCIF input states its links in struct_conn rather than in LINK and SSBOND
+// records: the mmCIF copy (gemmi convert) runs as the PDB file does.  Outputs are
+// compared as PDB (-PDBout).
+
+RunResult runOnMmcifCopy(std::vector<std::string> options, const std::string& pdbText,
+                         std::string* mmcifText = nullptr) {
+  const std::string cif = mmcifCopyOfText(pdbText);
+  if (mmcifText) *mmcifText = cif;
+  const std::string dir = makeTemporaryDirectory();
+  const std::string path = dir + "/input.cif";
+  std::ofstream(path, std::ios::binary) << cif;
+  options.push_back("-PDBout");
+  options.push_back(path);
+  RunResult r = runHapsel(options);
+  std::remove(path.c_str());
+  rmdir(dir.c_str());
+  return r;
+}
+
+// The hydrogens of an output: name, residue and coordinates as PDB columns 13-54.
+std::vector<std::string> hydrogenLines(const std::vector<OutAtom>& atoms) {
+  std::vector<std::string> out;
+  for (const OutAtom& a : atoms)
+    if (a.hydrogen()) out.push_back(a.line.substr(12, 42));
+  return out;
+}
+
+struct StructConnCase {
+  const char* name;
+  const char* file;
+  const char* option;
+  const char* connType;  // a struct_conn kind the mmCIF copy carries
+};
+
+class StructConnLinks : public ::testing::TestWithParam<StructConnCase> {};
+
+TEST_P(StructConnLinks, MmcifInputGetsTheHydrogensOfThePdbRun) {
+  const StructConnCase& c = GetParam();
+  const RunResult pdb = runHapsel({c.option, testDataFile(c.file)});
+  std::string cif;
+  const RunResult mmcif = runOnMmcifCopy({c.option}, readWholeFile(testDataFile(c.file)), &cif);
+  ASSERT_EQ(mmcif.status, 0) << mmcif.err;
+  ASSERT_NE(cif.find(c.connType), std::string::npos);
+  const std::vector<OutAtom> atoms = atomsOf(mmcif.out);
+  const std::vector<std::string> expected = hydrogenLines(atomsOf(pdb.out));
+  ASSERT_GT(expected.size(), 500u);
+  EXPECT_EQ(hydrogenLines(atoms), expected);
+  if (std::string(c.file) == "3hsy.pdb") {
+    for (const AnomericCase& s : anomericCarbons)
+      EXPECT_NE(findAtom(atoms, s.chain, s.resSeq, " H1"), nullptr) << s.chain << " " << s.resSeq;
+  }
+}
+
+const StructConnCase structConnCases[] = {
+    {"glycansNoFlip", "3hsy.pdb", "-NOFLIP", "covale"},
+    {"glycansFlip", "3hsy.pdb", "-FLIP", "covale"},
+    {"zincCoordination", "1a1f.pdb", "-NOFLIP", "metalc"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CovalentLinks, StructConnLinks, ::testing::ValuesIn(structConnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class StructConnDisulfide : public ::testing::TestWithParam<DisulfideCase> {};
+
+TEST_P(StructConnDisulfide, ThiolHydrogensFollowTheDisulfEntry) {
+  const DisulfideCase& c = GetParam();
+  std::string cif;
+  const RunResult r = runOnMmcifCopy({"-NOFLIP"}, stretchedDisulfide(c.withRecord), &cif);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(cif.find("disulf") != std::string::npos, c.withRecord);
+  EXPECT_EQ(cif.find("SSBOND"), std::string::npos);
+  const std::vector<OutAtom> atoms = atomsOf(r.out);
+  for (int resSeq : {3, 40}) {
+    const OutAtom* sg = findAtom(atoms, 'A', resSeq, " SG");
+    ASSERT_NE(sg, nullptr);
+    EXPECT_EQ(hydrogensOn(atoms, *sg).size(), c.thiolHydrogens) << "Cys " << resSeq;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CovalentLinks, StructConnDisulfide, ::testing::ValuesIn(disulfideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -56,11 +57,7 @@ std::string gzipped(const std::string& text) {
 
 // The mmCIF copy of a bundled PDB file, written by gemmi convert.
 std::string mmcifCopy(const char* pdbName) {
-  TempDir dir;
-  const std::string out = dir.file("copy.cif");
-  const std::string command = "gemmi convert '" + testDataFile(pdbName) + "' '" + out + "'";
-  if (std::system(command.c_str()) != 0) return "";
-  return readWholeFile(out);
+  return mmcifCopyOfText(readWholeFile(testDataFile(pdbName)));
 }
 
 // The mmCIF copy of 1ubq with its atom-site loop edited.
@@ -204,6 +201,19 @@ TEST(MmcifOutput, KeepsEveryCategoryAndAddsTheHydrogens) {
   for (int i = 0; i < ids.length(); ++i) ASSERT_EQ(cif::as_int(ids[i]), i + 1);
 }
 
+// The count of anisotropic displacement rows; each must name an atom of its element.
+int anisotropRowsOfTheirAtoms(cif::Block& b) {
+  std::map<std::string, std::string> elementOf;
+  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
+  int rows = 0;
+  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
+    ++rows;
+    EXPECT_TRUE(elementOf.count(row[0])) << row[0];
+    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
+  }
+  return rows;
+}
+
 // 1ejg carries anisotropic displacements, named by atom id: after hydrogens are
 // added (ids renumbered) or removed, each still names an atom of its element.
 class AnisotropFollowsAtoms : public testing::TestWithParam<const char*> {};
@@ -216,14 +226,7 @@ TEST_P(AnisotropFollowsAtoms, EachRowNamesAnAtomOfItsElement) {
   ASSERT_EQ(r.status, 0) << r.err;
   cif::Document out = cif::read_string(r.out);
   cif::Block& b = out.blocks.at(0);
-  std::map<std::string, std::string> elementOf;
-  for (auto row : b.find("_atom_site.", {"id", "type_symbol"})) elementOf[row[0]] = row[1];
-  int rows = 0;
-  for (auto row : b.find("_atom_site_anisotrop.", {"id", "type_symbol"})) {
-    ++rows;
-    ASSERT_TRUE(elementOf.count(row[0])) << row[0];
-    EXPECT_EQ(elementOf[row[0]], row[1]) << row[0];
-  }
+  const int rows = anisotropRowsOfTheirAtoms(b);
   cif::Document in = cif::read_string(input);
   int heavy = 0;
   for (auto row : in.blocks.at(0).find("_atom_site_anisotrop.", {"type_symbol"}))
@@ -243,6 +246,165 @@ TEST(MmcifOutput, PdbInputWithCifOutWritesTheSameHydrogens) {
   ASSERT_EQ(cifOut.status, 0) << cifOut.err;
   EXPECT_EQ(fromMmcif(cifOut.out).hydrogens, fromPdb(pdb.out).hydrogens);
   EXPECT_EQ(fromMmcif(cifOut.out).report, fromPdb(pdb.out).report);
+}
+
+// ---- -CIFout of PDB input keeps the other records --------------------------------------
+
+// An atom as a PDB output line or an mmCIF atom-site row tells it: group, name,
+// alternate location, residue name, chain, number, insertion code, coordinates
+// (milli-A), occupancy and B (hundredths), element, model.
+using AtomRow = std::tuple<std::string, std::string, std::string, std::string, std::string,
+                           std::string, std::string, long, long, long, long, long, std::string,
+                           std::string>;
+
+long centi(double v) { return std::lround(v * 100); }
+
+std::vector<AtomRow> atomRowsOfPdb(const std::string& text) {
+  std::vector<AtomRow> rows;
+  std::istringstream in(text);
+  std::string l, model = "1";
+  while (std::getline(in, l)) {
+    if (l.rfind("MODEL ", 0) == 0) model = trim(l.substr(6));
+    if (l.rfind("ATOM  ", 0) != 0 && l.rfind("HETATM", 0) != 0) continue;
+    l.resize(std::max<std::size_t>(l.size(), 80), ' ');
+    rows.emplace_back(trim(l.substr(0, 6)), trim(l.substr(12, 4)), trim(l.substr(16, 1)),
+                      trim(l.substr(17, 3)), trim(l.substr(20, 2)), trim(l.substr(22, 4)),
+                      trim(l.substr(26, 1)), milli(std::stod(l.substr(30, 8))),
+                      milli(std::stod(l.substr(38, 8))), milli(std::stod(l.substr(46, 8))),
+                      centi(std::stod(l.substr(54, 6))), centi(std::stod(l.substr(60, 6))),
+                      trim(l.substr(76, 2)), model);
+  }
+  return rows;
+}
+
+std::vector<AtomRow> atomRowsOfMmcif(cif::Block& b) {
+  std::vector<AtomRow> rows;
+  auto text = [](const std::string& v) { return cif::is_null(v) ? "" : cif::as_string(v); };
+  for (auto row : b.find("_atom_site.", {"group_PDB", "auth_atom_id", "label_alt_id",
+                                         "auth_comp_id", "auth_asym_id", "auth_seq_id",
+                                         "pdbx_PDB_ins_code", "Cartn_x", "Cartn_y", "Cartn_z",
+                                         "occupancy", "B_iso_or_equiv", "type_symbol",
+                                         "pdbx_PDB_model_num"}))
+    rows.emplace_back(row[0], text(row[1]), text(row[2]), text(row[3]), text(row[4]),
+                      text(row[5]), text(row[6]), milli(cif::as_number(row[7])),
+                      milli(cif::as_number(row[8])), milli(cif::as_number(row[9])),
+                      centi(cif::as_number(row[10])), centi(cif::as_number(row[11])), row[12],
+                      row[13]);
+  return rows;
+}
+
+bool hasCategory(cif::Block& b, const std::string& category) {
+  const std::vector<std::string> names = b.get_mmcif_category_names();
+  return std::find(names.begin(), names.end(), category) != names.end();
+}
+
+struct CifOutCase {
+  const char* file;
+  const char* option;
+  std::vector<std::string> categories;  // besides _cell and the space group
+};
+
+class CifOutOfPdbInput : public testing::TestWithParam<CifOutCase> {};
+
+TEST_P(CifOutOfPdbInput, KeepsTheConvertedRecordsAndThePdbRunsAtoms) {
+  const CifOutCase& c = GetParam();
+  const RunResult pdb = runHapsel({"-Quiet", c.option, testDataFile(c.file)});
+  const RunResult cifOut = runHapsel({"-Quiet", c.option, "-CIFout", testDataFile(c.file)});
+  ASSERT_EQ(cifOut.status, 0) << cifOut.err;
+  EXPECT_EQ(cifOut.err.find("cannot be converted"), std::string::npos) << cifOut.err;
+  cif::Document doc = cif::read_string(cifOut.out);
+  ASSERT_EQ(doc.blocks.size(), 1u);
+  cif::Block& b = doc.blocks[0];
+  EXPECT_TRUE(hasCategory(b, "_cell."));
+  EXPECT_TRUE(hasCategory(b, "_symmetry.") || hasCategory(b, "_space_group."));
+  for (const std::string& category : c.categories) EXPECT_TRUE(hasCategory(b, category)) << category;
+
+  // The atoms, input and new, are those of the PDB run, in its order.
+  const std::vector<AtomRow> expected = atomRowsOfPdb(pdb.out);
+  ASSERT_GT(expected.size(), 1000u);
+  EXPECT_EQ(atomRowsOfMmcif(b), expected);
+  EXPECT_EQ(fromMmcif(cifOut.out).hydrogens, fromPdb(pdb.out).hydrogens);
+  EXPECT_EQ(fromMmcif(cifOut.out).report, fromPdb(pdb.out).report);
+  cif::Column ids = b.find_values("_atom_site.id");
+  for (int i = 0; i < ids.length(); ++i) ASSERT_EQ(cif::as_int(ids[i]), i + 1);
+
+  // Every atom's label chain and entity are those the converted categories list.
+  std::set<std::string> asyms, entities;
+  for (const std::string& v : b.find_values("_struct_asym.id")) asyms.insert(v);
+  for (const std::string& v : b.find_values("_entity.id")) entities.insert(v);
+  for (auto row : b.find("_atom_site.", {"label_asym_id", "label_entity_id"})) {
+    ASSERT_TRUE(asyms.count(row[0])) << row[0];
+    ASSERT_TRUE(entities.count(row[1])) << row[1];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, CifOutOfPdbInput,
+    testing::Values(CifOutCase{"1ubq.pdb", "-NOFLIP", {"_entity_poly_seq.", "_struct_conf."}},
+                    CifOutCase{"3hsy.pdb", "-FLIP", {"_struct_conn.", "_entity."}},
+                    CifOutCase{"2jo4.pdb", "-NOFLIP", {"_struct_asym."}}),
+    [](const testing::TestParamInfo<CifOutCase>& info) {
+      return std::string(info.param.file).substr(0, 4);
+    });
+
+// The anisotropic displacements of the ANISOU records follow the renumbered ids.
+TEST(PdbInputCifOut, AnisotropicDisplacementsNameTheirAtoms) {
+  const RunResult pdb = runHapsel({"-Quiet", testDataFile("1ejg.pdb")});
+  const RunResult r = runHapsel({"-Quiet", "-CIFout", testDataFile("1ejg.pdb")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  cif::Document out = cif::read_string(r.out);
+  cif::Block& b = out.blocks.at(0);
+  const int rows = anisotropRowsOfTheirAtoms(b);
+  int anisou = 0;
+  std::istringstream lines(pdb.out);
+  for (std::string l; std::getline(lines, l);) anisou += l.rfind("ANISOU", 0) == 0;
+  ASSERT_GT(anisou, 300);
+  EXPECT_EQ(rows, anisou);
+}
+
+// A PDB file without a CRYST1 record states no cell, and its document gets none.
+TEST(PdbInputCifOut, NoCellIsMadeUpWithoutACryst1Record) {
+  std::istringstream in(readWholeFile(testDataFile("1ubq.pdb")));
+  std::string text;
+  for (std::string l; std::getline(in, l);)
+    if (l.rfind("CRYST1", 0) != 0) text += l + "\n";
+  const RunResult r = runHapsel({"-Quiet", "-CIFout", "-"}, text);
+  ASSERT_EQ(r.status, 0) << r.err;
+  cif::Document doc = cif::read_string(r.out);
+  cif::Block& b = doc.blocks.at(0);
+  EXPECT_FALSE(hasCategory(b, "_cell."));
+  EXPECT_FALSE(hasCategory(b, "_symmetry."));
+  EXPECT_TRUE(hasCategory(b, "_entity."));
+  EXPECT_TRUE(hasCategory(b, "_struct_conf."));
+}
+
+// Records gemmi cannot convert (here a charge written "1x"): one warning, and
+// the atoms and the report as before.
+TEST(PdbInputCifOut, UnconvertibleRecordsLeaveTheAtomsAndOneWarning) {
+  std::string text = readWholeFile(testDataFile("1ubq.pdb"));
+  const std::size_t atom = text.find("\nATOM  ") + 1;
+  const std::size_t end = text.find('\n', atom);
+  std::string line = text.substr(atom, end - atom);
+  line.resize(78, ' ');
+  text.replace(atom, end - atom, line + "1x");
+  TempDir dir;
+  writeFile(dir.file("in.pdb"), text);
+  const RunResult pdb = runHapsel({"-Quiet", dir.file("in.pdb")});
+  const RunResult r = runHapsel({"-Quiet", "-CIFout", dir.file("in.pdb")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream err(r.err);
+  int warnings = 0;
+  for (std::string l; std::getline(err, l);)
+    if (l.find("cannot be converted to mmCIF") != std::string::npos) {
+      ++warnings;
+      EXPECT_NE(l.find("\"" + dir.file("in.pdb") + "\""), std::string::npos) << l;
+    }
+  EXPECT_EQ(warnings, 1) << r.err;
+  cif::Document doc = cif::read_string(r.out);
+  cif::Block& b = doc.blocks.at(0);
+  EXPECT_FALSE(hasCategory(b, "_cell."));
+  EXPECT_EQ(atomRowsOfMmcif(b), atomRowsOfPdb(pdb.out));
+  EXPECT_EQ(fromMmcif(r.out).report, fromPdb(pdb.out).report);
 }
 
 TEST(MmcifOutput, PdbOutOfMmcifInputIsThePdbRun) {

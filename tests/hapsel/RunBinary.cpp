@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,18 @@ std::string makeTemporaryDirectory() {
   char name[] = "/tmp/hapsel-dir-XXXXXX";
   const char* made = mkdtemp(name);
   return made ? made : "";
+}
+
+std::string mmcifCopyOfText(const std::string& pdbText) {
+  const std::string dir = makeTemporaryDirectory();
+  const std::string in = dir + "/copy.pdb", out = dir + "/copy.cif";
+  std::ofstream(in, std::ios::binary) << pdbText;
+  const std::string command = "gemmi convert '" + in + "' '" + out + "'";
+  const std::string text = std::system(command.c_str()) == 0 ? readWholeFile(out) : "";
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  rmdir(dir.c_str());
+  return text;
 }
 
 namespace {

@@ -37,4 +37,8 @@ std::string readWholeFile(const std::string& path);
 // A fresh empty directory under the system's temporary directory.
 std::string makeTemporaryDirectory();
 
+// The mmCIF copy of a PDB text, written by the gemmi program (gemmi convert) as a
+// user would make it; empty when the conversion fails.
+std::string mmcifCopyOfText(const std::string& pdbText);
+
 #endif
