@@ -311,6 +311,8 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
   const int n = dots.count();
+  const std::vector<Point3d>* probeCentres =
+      probeRadius > 0.0f ? &dots.scaledDots(probeCentreDistance) : nullptr;
   double score = 0.0;
 
   for (int i = 0; i < n; ++i) {
@@ -318,7 +320,7 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
 
     const Point3d& offset = dots[i];
     const Point3d dot = p + offset;
-    const Point3d probe = probeRadius > 0.0f ? p + offset.scaled(probeCentreDistance) : dot;
+    const Point3d probe = probeCentres != nullptr ? p + (*probeCentres)[i] : dot;
 
     // The closest surface the probe touches; the earlier candidate wins a tie.
     double best = 999.9;
