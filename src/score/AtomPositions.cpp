@@ -27,6 +27,17 @@ constexpr double NotSelf = 0.001;
 // The slack of a neighbourhood cache's reach, far above rounding.
 constexpr double CacheMargin = 0.01;
 
+// Most neighbours are too far for their surfaces to come within a probe of a's
+// (of radius aRadius, at p): a squared distance, with a margin far above
+// rounding, settles them before the record tests; the exact gap test decides
+// the rest.
+inline bool mayTouch(float aRadius, const Point3d& p, const PDBrec& b, float probeRadius) {
+  const Point3d bLoc = b.loc();
+  const double touch = static_cast<double>(aRadius + b.elem().explicitHRadius()) + probeRadius;
+  const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
+  return !(dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9));
+}
+
 }  // namespace
 
 AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
@@ -129,14 +140,6 @@ const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
 void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                                       float probeRadius, int partnerMask,
                                       int aCharge) const {
-  // Most neighbours are too far for their surfaces to come within a probe of
-  // a's: a squared distance, with a margin far above rounding, settles them
-  // before the record tests; the exact gap test below decides the rest.
-  const Point3d bLoc = b->loc();
-  const float aRadius = a.elem().explicitHRadius();
-  const double touch = static_cast<double>(aRadius + b->elem().explicitHRadius()) + probeRadius;
-  const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
-  if (dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9)) return;
   if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
   if (sameRecord(a, *b)) return;
   if (!interactingConfs(a, *b, _onlyA)) return;
@@ -233,6 +236,7 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
   const int aCharge = a.flags() & ChargeBits;
   _excluded.fill(exclude);
+  const float aRadius = a.elem().explicitHRadius();
 
   if (cache != nullptr && (cacheHolds(*cache, a, p, nearbyRadius, exclude) ||
                            gatherNeighbourhood(*cache, a, p, nearbyRadius, exclude, pivot))) {
@@ -240,13 +244,14 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
     // the distance window come out as a walk around p would give them.
     const DistanceWindow window(p, NotSelf, nearbyRadius);
     for (const PDBrec* b : cache->entries) {
-      if (window.contains(b->loc()))
+      if (window.contains(b->loc()) && mayTouch(aRadius, p, *b, probeRadius))
         considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
     }
     return;
   }
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
-    considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
+    if (mayTouch(aRadius, p, *b, probeRadius))
+      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
   });
 }
 

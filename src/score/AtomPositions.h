@@ -253,7 +253,8 @@ private:
   void gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
                         const std::list<PDBrec*>& exclude, float probeRadius,
                         NeighbourCache* cache, const Point3d& pivot) const;
-  // Appends b to the candidates when it can touch a placed at p.
+  // Appends b, which passed the distance pre-test, to the candidates when it can
+  // touch a placed at p.
   void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                          float probeRadius, int partnerMask, int aCharge) const;
   // Whether cache holds the neighbourhood of a at p, the grid around it unchanged.
