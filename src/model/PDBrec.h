@@ -71,6 +71,8 @@ public:
   // Number of handles sharing this body; whether two handles share one body.
   int useCount() const { return _body->count; }
   bool sameBody(const PDBrec& other) const { return _body == other._body; }
+  // The shared body's identity: equal for exactly the handles sameBody pairs.
+  const void* bodyId() const { return _body; }
 
   // --- the whole record -------------------------------------------------------
   const PDB& record() const { return _body->record; }

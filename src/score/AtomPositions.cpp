@@ -1,5 +1,6 @@
 #include "score/AtomPositions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,20 @@ constexpr int ChargeBits = PDBrec::NEGATIVE_CHARGE | PDBrec::POSITIVE_CHARGE;
 // Minimum distance of every neighbour search of the scorer and the phantoms:
 // an atom is never its own neighbour.
 constexpr double NotSelf = 0.001;
+
+// The slack of a neighbourhood cache's reach, far above rounding.
+constexpr double CacheMargin = 0.01;
+
+// Most neighbours are too far for their surfaces to come within a probe of a's
+// (of radius aRadius, at p): a squared distance, with a margin far above
+// rounding, settles them before the record tests; the exact gap test decides
+// the rest.
+inline bool mayTouch(float aRadius, const Point3d& p, const PDBrec& b, float probeRadius) {
+  const Point3d bLoc = b.loc();
+  const double touch = static_cast<double>(aRadius + b.elem().explicitHRadius()) + probeRadius;
+  const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
+  return !(dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9));
+}
 
 }  // namespace
 
@@ -47,12 +62,25 @@ AtomPositions::~AtomPositions() {
 // --- the atom grid -------------------------------------------------------------------
 
 void AtomPositions::put(PDBrec* r) {
-  _xyzBlocks.add(LocBlk(r->loc()), newHandle(*r));
+  const LocBlk key(r->loc());
+  noteChange(*r, key, key);
+  _xyzBlocks.add(key, newHandle(*r));
+}
+
+void AtomPositions::noteChange(const PDBrec& r, const LocBlk& from, const LocBlk& to) {
+  GridChange& g = _changeLog[_gridChanges % ChangeLogSize];
+  g.body = r.bodyId();
+  g.from = from;
+  g.to = to;
+  ++_gridChanges;
 }
 
 void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   const LocBlk oldKey(prev);
   const LocBlk newKey(r.loc());
+  // A move within a cell changes no entry, but it can bring the atom within
+  // reach of a cached neighbourhood: it is recorded too.
+  noteChange(r, oldKey, newKey);
   if (oldKey.sameCell(newKey)) return;
 
   // The new handle is made first: r may itself be one of the grid's handles (a
@@ -109,9 +137,96 @@ const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
   return nullptr;
 }
 
+void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
+                                      float probeRadius, int partnerMask,
+                                      int aCharge) const {
+  if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
+  if (sameRecord(a, *b)) return;
+  if (!interactingConfs(a, *b, _onlyA)) return;
+  if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
+  if (_excluded.contains(*b)) return;
+
+  Candidate c;
+  c.rec = b;
+  c.loc = b->loc();
+  c.radius = b->elem().explicitHRadius();
+  const float reach = c.radius + probeRadius;
+  c.reachSq = reach * reach;
+
+  // Like charges repel: two charged atoms hydrogen-bond only when one is
+  // positive and the other negative.
+  const int bCharge = b->flags() & ChargeBits;
+  const bool bothCharged = aCharge != 0 && bCharge != 0;
+  const bool opposite =
+      ((aCharge & PDBrec::POSITIVE_CHARGE) && (bCharge & PDBrec::NEGATIVE_CHARGE)) ||
+      ((aCharge & PDBrec::NEGATIVE_CHARGE) && (bCharge & PDBrec::POSITIVE_CHARGE));
+  c.hbPartner = (b->elem().flags() & partnerMask) != 0 && (!bothCharged || opposite);
+  c.allowance = bothCharged ? _minChargedHBgap : _minRegHBgap;
+  // A free-direction hydrogen (a water phantom) stands in for a hydrogen that
+  // could point anywhere: it counts only as a hydrogen-bond partner.
+  c.omnidirectional = !c.hbPartner && b->elem().isOmnidirectionalH();
+  _candidates.push_back(c);
+}
+
+bool AtomPositions::cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
+                               float nearbyRadius, const std::list<PDBrec*>& exclude) const {
+  if (cache.grid != this || cache.atom != &a || cache.exclude != &exclude ||
+      cache.nearbyRadius != nearbyRadius)
+    return false;
+  const double off = std::sqrt(squaredDistance(p, cache.pivot));
+  if (!(off + nearbyRadius + CacheMargin <= cache.reach)) return false;
+  if (_gridChanges - cache.stamp > ChangeLogSize) return false;
+  const auto outside = [&cache](const LocBlk& b) {
+    const double n[3] = {b.x(), b.y(), b.z()};
+    for (int k = 0; k < 3; ++k)
+      if (n[k] < cache.cellLo[k] || n[k] > cache.cellHi[k]) return true;
+    return false;
+  };
+  for (std::uint64_t k = cache.stamp; k < _gridChanges; ++k) {
+    const GridChange& g = _changeLog[k % ChangeLogSize];
+    if (std::find(cache.quiet.begin(), cache.quiet.end(), g.body) != cache.quiet.end())
+      continue;
+    if (outside(g.from) && outside(g.to)) continue;
+    return false;
+  }
+  cache.stamp = _gridChanges;
+  return true;
+}
+
+bool AtomPositions::gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a,
+                                        const Point3d& p, float nearbyRadius,
+                                        const std::list<PDBrec*>& exclude,
+                                        const Point3d& pivot) const {
+  cache.reset();
+  const double reach =
+      std::sqrt(squaredDistance(p, pivot)) + nearbyRadius + 2.0 * CacheMargin;
+  const double c[3] = {pivot.x(), pivot.y(), pivot.z()};
+  for (int k = 0; k < 3; ++k) {
+    const QueryCellSpan span(c[k], reach);
+    if (span.count == 0) return false;
+    cache.cellLo[k] = span.first;
+    cache.cellHi[k] = span.first + static_cast<double>(span.count - 1);
+  }
+  cache.grid = this;
+  cache.atom = &a;
+  cache.exclude = &exclude;
+  cache.nearbyRadius = nearbyRadius;
+  cache.pivot = pivot;
+  cache.reach = reach;
+  cache.stamp = _gridChanges;
+  // The atom itself and its bonded atoms never count, wherever they go.
+  cache.quiet.push_back(a.bodyId());
+  for (const PDBrec* e : exclude) cache.quiet.push_back(e->bodyId());
+  forEachNeighbor(pivot, 0.0, reach, _xyzBlocks, [&](const PDBrec* b) {
+    if (b->sameBody(a) || !interactingConfs(a, *b, _onlyA)) return;
+    cache.entries.push_back(b);
+  });
+  return true;
+}
+
 void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
-                                     const std::list<PDBrec*>& exclude,
-                                     float probeRadius) const {
+                                     const std::list<PDBrec*>& exclude, float probeRadius,
+                                     NeighbourCache* cache, const Point3d& pivot) const {
   _candidates.clear();
 
   // Hydrogen-bond partners: a donor hydrogen pairs with acceptors, an acceptor
@@ -121,43 +236,22 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
   const int aCharge = a.flags() & ChargeBits;
   _excluded.fill(exclude);
-
   const float aRadius = a.elem().explicitHRadius();
 
+  if (cache != nullptr && (cacheHolds(*cache, a, p, nearbyRadius, exclude) ||
+                           gatherNeighbourhood(*cache, a, p, nearbyRadius, exclude, pivot))) {
+    // The cached entries are in the grid's visiting order, so the neighbours in
+    // the distance window come out as a walk around p would give them.
+    const DistanceWindow window(p, NotSelf, nearbyRadius);
+    for (const PDBrec* b : cache->entries) {
+      if (window.contains(b->loc()) && mayTouch(aRadius, p, *b, probeRadius))
+        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
+    }
+    return;
+  }
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
-    // Most neighbours are too far for their surfaces to come within a probe of
-    // a's: a squared distance, with a margin far above rounding, settles them
-    // before the record tests; the exact gap test below decides the rest.
-    const Point3d bLoc = b->loc();
-    const double touch = static_cast<double>(aRadius + b->elem().explicitHRadius()) + probeRadius;
-    const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
-    if (dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9)) return;
-    if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
-    if (sameRecord(a, *b)) return;
-    if (!interactingConfs(a, *b, _onlyA)) return;
-    if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
-    if (_excluded.contains(*b)) return;
-
-    Candidate c;
-    c.rec = b;
-    c.loc = b->loc();
-    c.radius = b->elem().explicitHRadius();
-    const float reach = c.radius + probeRadius;
-    c.reachSq = reach * reach;
-
-    // Like charges repel: two charged atoms hydrogen-bond only when one is
-    // positive and the other negative.
-    const int bCharge = b->flags() & ChargeBits;
-    const bool bothCharged = aCharge != 0 && bCharge != 0;
-    const bool opposite =
-        ((aCharge & PDBrec::POSITIVE_CHARGE) && (bCharge & PDBrec::NEGATIVE_CHARGE)) ||
-        ((aCharge & PDBrec::NEGATIVE_CHARGE) && (bCharge & PDBrec::POSITIVE_CHARGE));
-    c.hbPartner = (b->elem().flags() & partnerMask) != 0 && (!bothCharged || opposite);
-    c.allowance = bothCharged ? _minChargedHBgap : _minRegHBgap;
-    // A free-direction hydrogen (a water phantom) stands in for a hydrogen that
-    // could point anywhere: it counts only as a hydrogen-bond partner.
-    c.omnidirectional = !c.hbPartner && b->elem().isOmnidirectionalH();
-    _candidates.push_back(c);
+    if (mayTouch(aRadius, p, *b, probeRadius))
+      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
   });
 }
 
@@ -171,6 +265,17 @@ void AtomPositions::gatherOccluders(const PDBrec& a,
   }
 }
 
+bool AtomPositions::scorable(const PDBrec& a, const DotsForAtom*& subset) const {
+  subset = nullptr;
+  if (!usable(a) || !visableAltConf(a, _onlyA) || !aboveOccupancyCutoff(a)) return false;
+  if (dot_subset_hook_on_) {
+    if (atoms_to_score_ptr_ == nullptr) return false;
+    subset = dotSubsetFor(a);
+    if (subset == nullptr) return false;
+  }
+  return true;
+}
+
 double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
                                 const std::list<PDBrec*>& exclude, const DotSph& dots,
                                 float probeRadius, bool onlyBumps, float& bumpSubScore,
@@ -178,23 +283,41 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
   bumpSubScore = 0.0f;
   hbSubScore = 0.0f;
   hasBadBump = false;
-
-  if (!usable(a) || !visableAltConf(a, _onlyA) || !aboveOccupancyCutoff(a)) return 0.0;
-
   const DotsForAtom* subset = nullptr;
-  if (dot_subset_hook_on_) {
-    if (atoms_to_score_ptr_ == nullptr) return 0.0;
-    subset = dotSubsetFor(a);
-    if (subset == nullptr) return 0.0;
-  }
+  if (!scorable(a, subset)) return 0.0;
+  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, nullptr, p);
+  return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
+                   hbSubScore, hasBadBump);
+}
 
-  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius);
+double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                                const std::list<PDBrec*>& exclude, const DotSph& dots,
+                                float probeRadius, bool onlyBumps, float& bumpSubScore,
+                                float& hbSubScore, bool& hasBadBump, NeighbourCache& cache,
+                                const Point3d& pivot) const {
+  bumpSubScore = 0.0f;
+  hbSubScore = 0.0f;
+  hasBadBump = false;
+  const DotsForAtom* subset = nullptr;
+  if (!scorable(a, subset)) return 0.0;
+  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, &cache, pivot);
+  return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
+                   hbSubScore, hasBadBump);
+}
+
+double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
+                                const std::list<PDBrec*>& exclude, const DotSph& dots,
+                                float probeRadius, bool onlyBumps, const DotsForAtom* subset,
+                                float& bumpSubScore, float& hbSubScore,
+                                bool& hasBadBump) const {
   if (_candidates.empty()) return 0.0;
   gatherOccluders(a, exclude);
 
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
   const int n = dots.count();
+  const std::vector<Point3d>* probeCentres =
+      probeRadius > 0.0f ? &dots.scaledDots(probeCentreDistance) : nullptr;
   double score = 0.0;
 
   for (int i = 0; i < n; ++i) {
@@ -202,7 +325,7 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
 
     const Point3d& offset = dots[i];
     const Point3d dot = p + offset;
-    const Point3d probe = probeRadius > 0.0f ? p + offset.scaled(probeCentreDistance) : dot;
+    const Point3d probe = probeCentres != nullptr ? p + (*probeCentres)[i] : dot;
 
     // The closest surface the probe touches; the earlier candidate wins a tie.
     double best = 999.9;

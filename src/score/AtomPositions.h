@@ -21,6 +21,8 @@
 #ifndef HAPSEL_SCORE_ATOMPOSITIONS_H
 #define HAPSEL_SCORE_ATOMPOSITIONS_H
 
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <iosfwd>
 #include <list>
@@ -44,6 +46,7 @@
 #include "score/DotsForAtom.h"
 #include "score/LocBlk.h"
 #include "score/Mover.h"
+#include "score/NeighbourCache.h"
 #include "score/RecordSet.h"
 
 class ResBlk;
@@ -89,6 +92,14 @@ public:
                    const std::list<PDBrec*>& exclude, const DotSph& dots,
                    float probeRadius, bool onlyBumps, float& bumpSubScore,
                    float& hbSubScore, bool& hasBadBump) const;
+  // The same score, with the neighbours taken from cache (gathered around pivot,
+  // the point the atom turns about, when the cache does not hold them): the
+  // result is that of the call above.
+  double atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                   const std::list<PDBrec*>& exclude, const DotSph& dots,
+                   float probeRadius, bool onlyBumps, float& bumpSubScore,
+                   float& hbSubScore, bool& hasBadBump, NeighbourCache& cache,
+                   const Point3d& pivot) const;
 
   // --- the dot-subset hook of the score hypergraph --------------------------------
   // While the hook is on, an atom is scored only when it is listed in
@@ -240,7 +251,28 @@ private:
   // The dot subset of atom a while the hook is on; null when a is not listed.
   const DotsForAtom* dotSubsetFor(const PDBrec& a) const;
   void gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
-                        const std::list<PDBrec*>& exclude, float probeRadius) const;
+                        const std::list<PDBrec*>& exclude, float probeRadius,
+                        NeighbourCache* cache, const Point3d& pivot) const;
+  // Appends b, which passed the distance pre-test, to the candidates when it can
+  // touch a placed at p.
+  void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
+                         float probeRadius, int partnerMask, int aCharge) const;
+  // Whether cache holds the neighbourhood of a at p, the grid around it unchanged.
+  bool cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
+                  float nearbyRadius, const std::list<PDBrec*>& exclude) const;
+  // Gathers the neighbourhood of a at p turning about pivot into cache; false
+  // (the cache left empty) where the coordinates reach no cell.
+  bool gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
+                           float nearbyRadius, const std::list<PDBrec*>& exclude,
+                           const Point3d& pivot) const;
+  // Records that r's grid entry moved from cell `from` to cell `to`.
+  void noteChange(const PDBrec& r, const LocBlk& from, const LocBlk& to);
+  double scoreDots(const PDBrec& a, const Point3d& p, const std::list<PDBrec*>& exclude,
+                   const DotSph& dots, float probeRadius, bool onlyBumps,
+                   const DotsForAtom* subset, float& bumpSubScore, float& hbSubScore,
+                   bool& hasBadBump) const;
+  // Whether a is scored at all, and its dot subset while the hook is on.
+  bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
   void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude) const;
 
   // The grid's handles live in _handles (a deque never moves its elements), so
@@ -282,6 +314,15 @@ private:
   mutable std::vector<Candidate> _candidates;
   mutable std::vector<Occluder> _occluders;
   mutable RecordSet _excluded;  // the exclusions of the current scoring call
+
+  // The last changes of the atom grid, for the neighbourhood caches.
+  struct GridChange {
+    const void* body = nullptr;
+    LocBlk from, to;
+  };
+  static constexpr std::uint64_t ChangeLogSize = 64;
+  std::array<GridChange, ChangeLogSize> _changeLog{};
+  std::uint64_t _gridChanges = 0;  // changes since the grid was made
 };
 
 #endif

@@ -87,3 +87,13 @@ const DotSph& DotSphManager::fetch(float radius) {
 float DotSphManager::density(float value) { return std::exchange(_density, value); }
 float DotSphManager::radFuzz(float value) { return std::exchange(_radFuzz, value); }
 float DotSphManager::densFuzz(float value) { return std::exchange(_densFuzz, value); }
+
+const std::vector<Point3d>& DotSphRep::scaledDots(double length) const {
+  for (const Shell& sh : _shells)
+    if (sh.length == length) return sh.points;
+  Shell sh{length, {}};
+  sh.points.reserve(static_cast<std::size_t>(_count));
+  for (int i = 1; i <= _count; ++i) sh.points.push_back(_points[i].scaled(length));
+  _shells.push_back(std::move(sh));
+  return _shells.back().points;
+}

@@ -38,10 +38,18 @@ public:
   float density() const { return _density; }
   // Slot s of the array (0 is the zero vector, 1..count the dots).
   const Point3d& slot(int s) const { return _points[s]; }
+  // Each dot's direction scaled to length: dot(i).scaled(length) for every i,
+  // made on the first request for that length and kept.
+  const std::vector<Point3d>& scaledDots(double length) const;
 
 private:
+  struct Shell {
+    double length;
+    std::vector<Point3d> points;
+  };
   int _count = 0;
   std::vector<Point3d> _points;
+  mutable std::vector<Shell> _shells;  // the lengths asked for so far
   float _radius = 0.0f;
   float _density = 0.0f;
 };
@@ -61,6 +69,11 @@ public:
     return (i >= 0 && i < _rep->count()) ? _rep->slot(i + 1) : _rep->slot(0);
   }
   const Point3d& dot(int i) const { return (*this)[i]; }
+  // The dots pushed out to `length` from the centre, in dot order: where a probe
+  // sphere touching the surface at each dot has its centre.
+  const std::vector<Point3d>& scaledDots(double length) const {
+    return _rep->scaledDots(length);
+  }
 
 private:
   std::shared_ptr<const DotSphRep> _rep;

@@ -92,7 +92,7 @@ double RotDonor::leastClashingAngle(const std::vector<double>& avoid, AtomPositi
 void RotDonor::finalize(int nBondCutoff, bool useXplorNames, bool useOldNames,
                         bool backboneModel, AtomPositions& xyz, DotSphManager& dotBucket) {
   if (!isComplete()) return;
-  rotor::makeBondedLists(_heavyAtom, _rot, nBondCutoff, xyz, _bnded);
+  rotor::makeBondedLists(_heavyAtom, _rot, nBondCutoff, xyz, _bnded, _near);
 
   std::vector<double> candidates =
       partnerAngles(useXplorNames, useOldNames, backboneModel, xyz);
@@ -135,7 +135,7 @@ std::string RotDonor::describeOrientation() const {
 double RotDonor::bumpsThisAngle(AtomPositions& xyz, DotSphManager& dotBucket) {
   float bump = 0.0f, hb = 0.0f;
   bool bad = false;
-  return rotor::scoreAtoms(_heavyAtom, _rot, _bnded, xyz, dotBucket, 0.0f, true, bump, hb,
+  return rotor::scoreAtoms(_heavyAtom, _rot, _bnded, _near, xyz, dotBucket, 0.0f, true, bump, hb,
                            bad);
 }
 
@@ -143,7 +143,7 @@ double RotDonor::determineScore(AtomPositions& xyz, DotSphManager& dotBucket, in
                                 float probeRadius, float, double& penalty, float& bumpScore,
                                 float& hbScore, bool& hasBadBump) {
   penalty = 0.0;
-  const double score = rotor::scoreAtoms(_heavyAtom, _rot, _bnded, xyz, dotBucket,
+  const double score = rotor::scoreAtoms(_heavyAtom, _rot, _bnded, _near, xyz, dotBucket,
                                          probeRadius, false, bumpScore, hbScore, hasBadBump);
   if (!_initScoreSet) {
     _initScore = score;

@@ -111,6 +111,7 @@ private:
   std::list<PDBrec> _rot;  // newest first
   double _angle;           // current dihedral of the hydrogen, (-180, 180]
   rotor::BondedLists _bnded;
+  rotor::Neighbourhoods _near;
   int _numCoarse = 0;
   std::vector<double> _angles;  // descending
 };

@@ -60,15 +60,20 @@ void appendBondedList(const PDBrec& a, int nBondCutoff, const std::list<PDBrec*>
 }
 
 // One atom's part of scoreAtoms.
-double scoreOne(const PDBrec& a, const std::list<PDBrec*>& bonded, AtomPositions& xyz,
-                DotSphManager& dotBucket, float probeRadius, bool onlyBumps, float& bump,
-                float& hb, bool& badBump) {
+// The group turns about its heavy atom, the pivot of the neighbourhood.
+double scoreOne(const PDBrec& a, const std::list<PDBrec*>& bonded, NeighbourCache* near,
+                const Point3d& pivot, AtomPositions& xyz, DotSphManager& dotBucket,
+                float probeRadius, bool onlyBumps, float& bump, float& hb, bool& badBump) {
   const float rad = a.elem().explicitHRadius();
   const float nearby = ElementInfo::StdElemTbl().maxExplicitHRadius() + probeRadius + rad;
   float b = 0.0f, h = 0.0f;
   bool bad = false;
-  const double s = xyz.atomScore(a, a.loc(), nearby, bonded, dotBucket.fetch(rad),
-                                 probeRadius, onlyBumps, b, h, bad);
+  const double s =
+      near != nullptr
+          ? xyz.atomScore(a, a.loc(), nearby, bonded, dotBucket.fetch(rad), probeRadius,
+                          onlyBumps, b, h, bad, *near, pivot)
+          : xyz.atomScore(a, a.loc(), nearby, bonded, dotBucket.fetch(rad), probeRadius,
+                          onlyBumps, b, h, bad);
   bump += b;
   hb += h;
   badBump = badBump || bad;
@@ -78,16 +83,18 @@ double scoreOne(const PDBrec& a, const std::list<PDBrec*>& bonded, AtomPositions
 }  // namespace
 
 void makeBondedLists(PDBrec& heavy, std::list<PDBrec>& hydrogens, int nBondCutoff,
-                     AtomPositions& xyz, BondedLists& lists) {
+                     AtomPositions& xyz, BondedLists& lists, Neighbourhoods& near) {
   releaseBondedLists(lists);
   const std::list<PDBrec*> group = groupAtoms(heavy, hydrogens);
   appendBondedList(heavy, nBondCutoff, group, xyz, lists);
   for (const PDBrec& h : hydrogens) appendBondedList(h, nBondCutoff, group, xyz, lists);
+  near.assign(lists.size(), NeighbourCache{});
 }
 
 double scoreAtoms(const PDBrec& heavy, const std::list<PDBrec>& hydrogens,
-                  const BondedLists& lists, AtomPositions& xyz, DotSphManager& dotBucket,
-                  float probeRadius, bool onlyBumps, float& bump, float& hb, bool& badBump) {
+                  const BondedLists& lists, Neighbourhoods& near, AtomPositions& xyz,
+                  DotSphManager& dotBucket, float probeRadius, bool onlyBumps, float& bump,
+                  float& hb, bool& badBump) {
   // An atom scored before its bonded list was made (finalize not yet run)
   // excludes nothing.
   static const std::list<PDBrec*> none;
@@ -97,12 +104,17 @@ double scoreAtoms(const PDBrec& heavy, const std::list<PDBrec>& hydrogens,
   bump = 0.0f;
   hb = 0.0f;
   badBump = false;
-  double score = scoreOne(heavy, bondedOf(0), xyz, dotBucket, probeRadius, onlyBumps,
-                          bump, hb, badBump);
+  const auto nearOf = [&near](std::size_t i) -> NeighbourCache* {
+    return i < near.size() ? &near[i] : nullptr;
+  };
+  const Point3d pivot = heavy.loc();
+  double score = scoreOne(heavy, bondedOf(0), nearOf(0), pivot, xyz, dotBucket, probeRadius,
+                          onlyBumps, bump, hb, badBump);
   std::size_t i = 1;
   for (const PDBrec& h : hydrogens) {
-    score += scoreOne(h, bondedOf(i++), xyz, dotBucket, probeRadius, onlyBumps, bump, hb,
-                      badBump);
+    score += scoreOne(h, bondedOf(i), nearOf(i), pivot, xyz, dotBucket, probeRadius,
+                      onlyBumps, bump, hb, badBump);
+    ++i;
   }
   return score;
 }
@@ -163,7 +175,7 @@ RotMethyl::~RotMethyl() { rotor::releaseBondedLists(_bnded); }
 void RotMethyl::finalize(int nBondCutoff, bool, bool, bool, AtomPositions& xyz,
                          DotSphManager&) {
   if (!isComplete()) return;
-  rotor::makeBondedLists(_heavyAtom, _rot, nBondCutoff, xyz, _bnded);
+  rotor::makeBondedLists(_heavyAtom, _rot, nBondCutoff, xyz, _bnded, _near);
 }
 
 double RotMethyl::orientationAngle(int oi, SearchStrategy ss) const {
@@ -213,7 +225,7 @@ double RotMethyl::determineScore(AtomPositions& xyz, DotSphManager& dotBucket, i
                                  float probeRadius, float, double& penalty, float& bumpScore,
                                  float& hbScore, bool& hasBadBump) {
   penalty = 0.0;
-  const double score = rotor::scoreAtoms(_heavyAtom, _rot, _bnded, xyz, dotBucket,
+  const double score = rotor::scoreAtoms(_heavyAtom, _rot, _bnded, _near, xyz, dotBucket,
                                          probeRadius, false, bumpScore, hbScore, hasBadBump);
   if (!_initScoreSet) {
     _initScore = score;

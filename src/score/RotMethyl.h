@@ -28,6 +28,7 @@
 #include "score/BumperPoint.h"
 #include "score/LocBlk.h"
 #include "score/Mover.h"
+#include "score/NeighbourCache.h"
 #include "toolclasses/Point3d.h"
 
 class AtomPositions;
@@ -38,6 +39,9 @@ namespace rotor {
 // Per scored atom (the heavy atom, then each hydrogen), the atoms within the bond
 // cutoff of it.  The handles are owned by the lists' holder.
 using BondedLists = std::vector<std::list<PDBrec*>>;
+// Per scored atom, in the same order, its neighbourhood gathered for all the
+// orientations of the group.
+using Neighbourhoods = std::vector<NeighbourCache>;
 
 // The alternating ladder of the searches: entry o lies ladderSteps(o) steps
 // above the start for odd o and below it for even o (0, +1, -1, +2, -2, ...).
@@ -56,16 +60,19 @@ void turnHydrogens(std::list<PDBrec>& hydrogens, double delta, const Point3d& ax
 // heavy atom, then the hydrogens: the neighbours between the atom's covalent
 // radius and nBondCutoff * 0.5 + 3.0 angstrom that lie within nBondCutoff bonds,
 // with the group's own atoms taking part in the bond rules.
+// The neighbourhoods are emptied, one per list.
 void makeBondedLists(PDBrec& heavy, std::list<PDBrec>& hydrogens, int nBondCutoff,
-                     AtomPositions& xyz, BondedLists& lists);
+                     AtomPositions& xyz, BondedLists& lists, Neighbourhoods& near);
 
 // The contact score of the heavy atom and the hydrogens where they are now, each
 // against the atoms around it with its bonded list excluded.  The nearby radius of
 // an atom is the largest explicit-hydrogen radius + probeRadius + its own radius.
 // bump and hb receive the sums of the clash and hydrogen-bond parts, badBump the
-// or of the per-atom flags.
+// or of the per-atom flags.  The neighbourhoods (one per list, or none) keep each
+// atom's neighbours between calls; the score is the same with or without them.
 double scoreAtoms(const PDBrec& heavy, const std::list<PDBrec>& hydrogens,
-                  const BondedLists& lists, AtomPositions& xyz, DotSphManager& dotBucket,
+                  const BondedLists& lists, Neighbourhoods& near, AtomPositions& xyz,
+                  DotSphManager& dotBucket,
                   float probeRadius, bool onlyBumps, float& bump, float& hb, bool& badBump);
 
 // The heavy atom where it is, and each hydrogen turned from the current angle to
@@ -151,6 +158,7 @@ private:
   double _angle;           // current dihedral of the hydrogens, (-180, 180]
   std::string _grpName;    // "NH3+   " or "methyl "
   rotor::BondedLists _bnded;
+  rotor::Neighbourhoods _near;
 };
 
 #endif

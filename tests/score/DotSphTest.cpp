@@ -176,3 +176,21 @@ TEST(DotSphManagerTest, HandlesShareTheirDots) {
 }
 
 }  // namespace
+
+// The probe centres of the contact score: each dot pushed out to a length, the
+// same bits as scaling the dot itself, for each length asked for (the second
+// request of a length returns the kept shell).
+TEST(DotSphTest, ScaledDotsEqualEachDotScaled) {
+  const DotSph s(1.17f, 16.0f);
+  for (double length : {1.42, 1.17, 1.42, 0.5}) {
+    const std::vector<Point3d>& shell = s.scaledDots(length);
+    ASSERT_EQ(static_cast<int>(shell.size()), s.count()) << length;
+    for (int i = 0; i < s.count(); ++i) {
+      const Point3d want = s[i].scaled(length);
+      EXPECT_EQ(shell[i].x(), want.x()) << length << " dot " << i;
+      EXPECT_EQ(shell[i].y(), want.y()) << length << " dot " << i;
+      EXPECT_EQ(shell[i].z(), want.z()) << length << " dot " << i;
+    }
+  }
+  EXPECT_EQ(&s.scaledDots(1.42), &s.scaledDots(1.42));
+}
