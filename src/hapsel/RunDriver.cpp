@@ -401,6 +401,7 @@ void processRecords(PDBrecList& records, std::ostream& out) {
       scanAndGroupRecords(records, stages, insertionPoint);
       stages.buildHydrogens(records, notes);
       adjustGroups(stages, records, insertionPoint, notes);
+      uncountDroppedHydrogens(records);
       if (Verbose)
         reportCounts(std::cerr);
       writeSummaryLines(out);

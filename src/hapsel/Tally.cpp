@@ -12,7 +12,20 @@ void count(const PDBrec& r, int& all, int& het) {
 }
 }  // namespace
 
-void noteAddedInTally(const PDBrec& r) { count(r, Tally._addedH, Tally._addedHetH); }
+void noteAddedInTally(PDBrec& r) {
+  r.flags(r.flags() | PDBrec::ADDED);
+  count(r, Tally._addedH, Tally._addedHetH);
+}
+
+void uncountDroppedHydrogens(const PDBrecList& records) {
+  for (const auto& r : records) {
+    if (r->valid() || !r->hasFlag(PDBrec::ADDED))
+      continue;
+    --Tally._addedH;
+    if (r->type() == PDB::HETATM)
+      --Tally._addedHetH;
+  }
+}
 
 void noteStdInTally(PDBrec& r) {
   if (r.hasFlag(PDBrec::STANDARDIZED))

@@ -7,7 +7,7 @@
 #ifndef HAPSEL_HAPSEL_TALLY_H
 #define HAPSEL_HAPSEL_TALLY_H
 
-class PDBrec;
+#include "model/PDBrec.h"
 
 struct TallyCounts {
   int _foundH = 0;            // hydrogens present in the input
@@ -24,9 +24,14 @@ struct TallyCounts {
 
 extern TallyCounts Tally;
 
-// Each counts one hydrogen record, in the het counter as well for HETATM.
-void noteAddedInTally(const PDBrec& r);
+// Each counts one hydrogen record, in the het counter as well for HETATM.  An
+// added hydrogen is flagged ADDED.
+void noteAddedInTally(PDBrec& r);
 void noteRemovedInTally(const PDBrec& r);
+// Takes back the added hydrogens that the orientation of groups dropped again (the
+// ring NH of a histidine given another protonation state), so that add= counts
+// the new hydrogens the output holds.
+void uncountDroppedHydrogens(const PDBrecList& records);
 // Counts a standardized hydrogen the first time only: several plans (or several
 // records of its heavy atom) may move one hydrogen, which is still one hydrogen.
 // The record is flagged STANDARDIZED.

@@ -44,7 +44,8 @@ public:
     NAME_MODIFIED = 2,    // ambiguous amide name renamed and marked on input
     NEGATIVE_CHARGE = 4,  // negatively charged atom
     POSITIVE_CHARGE = 8,  // positively charged atom
-    STANDARDIZED = 16     // hydrogen moved to its standard bond length and counted
+    STANDARDIZED = 16,    // hydrogen moved to its standard bond length and counted
+    ADDED = 32            // hydrogen built by this pass and counted as added
   };
 
   // A new body: an empty UNKNOWN record, the unknown element (atomic number 0,

@@ -59,6 +59,28 @@ void expectCompleteOutput(const std::string& input, const RunResult& r, const st
   }
 }
 
+// The sum over the summary lines of the count after `key` (found=, add=, ...).
+int summedCount(const std::string& out, const std::string& key) {
+  int sum = 0;
+  for (const std::string& line : linesOf(out)) {
+    if (!startsWith(line, "USER  MOD hapsel.3.16.111118 H: ")) continue;
+    const std::size_t at = line.find(key);
+    if (at != std::string::npos) sum += std::stoi(line.substr(at + key.size()));
+  }
+  return sum;
+}
+
+// The atom records marked as new hydrogens (columns 82-84).
+int newHydrogenRecords(const std::string& pdb) {
+  int n = 0;
+  for (std::string line : linesOf(pdb)) {
+    if (!startsWith(line, "ATOM  ") && !startsWith(line, "HETATM")) continue;
+    line.resize(84, ' ');
+    if (line.substr(81, 3) == "new") ++n;
+  }
+  return n;
+}
+
 // ---- every entry of the corpus -------------------------------------------------------------
 
 class CorpusWithFlips : public ::testing::TestWithParam<const char*> {};
@@ -70,6 +92,9 @@ TEST_P(CorpusWithFlips, ExitsWithZeroAndWritesEverything) {
   EXPECT_EQ(r.status, 0) << GetParam() << "\n" << r.err.substr(0, 4000);
   EXPECT_THAT(r.err, Not(HasSubstr("Abandoned Optimization")));
   expectCompleteOutput(readWholeFile(file), r, GetParam());
+  // add= counts the new hydrogens the output holds, also when a histidine's chosen
+  // protonation drops a ring NH that was built for the search.
+  EXPECT_EQ(summedCount(r.out, "add="), newHydrogenRecords(r.out)) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, CorpusWithFlips,

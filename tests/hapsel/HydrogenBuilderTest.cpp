@@ -163,7 +163,7 @@ TEST_F(HydrogenBuilderTest, NewHydrogenRecordFields) {
   EXPECT_STREQ(hg->serial(), "    0");
   EXPECT_STREQ(hg->annotation(), "new");
   EXPECT_TRUE(hg->elem().isHydrogen());
-  EXPECT_EQ(hg->flags(), 0);
+  EXPECT_EQ(hg->flags(), PDBrec::ADDED);  // no charge; counted as added
   EXPECT_EQ(hg->type(), PDB::ATOM);
   const std::string line = hg->record().chars();
   ASSERT_GE(line.size(), 84u);
