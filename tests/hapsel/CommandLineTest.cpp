@@ -318,19 +318,17 @@ protected:
     char buffer[4096];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
     savedDir_ = buffer;
-    dir_ = makeTemporaryDirectory();
-    ASSERT_FALSE(dir_.empty());
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_FALSE(dir_.path().empty());
+    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     unsetenv("HAPSEL_HET_DICT");
   }
   void TearDown() override {
     unsetenv("HAPSEL_HET_DICT");
-    std::remove((dir_ + "/" + NewHetDictName).c_str());
     EXPECT_EQ(chdir(savedDir_.c_str()), 0);
-    rmdir(dir_.c_str());
     resetRunSettings();
   }
-  std::string savedDir_, dir_;
+  std::string savedDir_;
+  TemporaryDirectory dir_;  // removed with the dictionaries the tests put there
 };
 
 TEST_F(HetDictionaryPath, CompiledInWhenNothingElse) {
@@ -658,9 +656,8 @@ TEST_P(ExitTest, WritesItsTextAndEndsWithStatusOne) {
   const ExitCase& c = GetParam();
   SCOPED_TRACE(c.what);
   // Run in an empty directory so that no local dictionary changes the help text.
-  const std::string dir = makeTemporaryDirectory();
-  RunResult r = runHapsel(c.args, "", dir);
-  rmdir(dir.c_str());
+  const TemporaryDirectory dir;
+  RunResult r = runHapsel(c.args, "", dir.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, c.expectedErr());

@@ -70,24 +70,11 @@ int newAtomLines(const std::vector<OutAtom>& atoms) {
   return n;
 }
 
-std::string writeInput(const std::string& dir, const std::string& content) {
-  const std::string path = dir + "/input.pdb";
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
-
-void removeInput(const std::string& dir) {
-  std::remove((dir + "/input.pdb").c_str());
-  rmdir(dir.c_str());
-}
-
 RunResult runOnText(const std::vector<std::string>& options, const std::string& content) {
-  const std::string dir = makeTemporaryDirectory();
+  const TemporaryDirectory dir;
   std::vector<std::string> args = options;
-  args.push_back(writeInput(dir, content));
-  RunResult r = runHapsel(args);
-  removeInput(dir);
-  return r;
+  args.push_back(dir.write("input.pdb", content));
+  return runHapsel(args);
 }
 
 // The text of a PDB file without its LINK records.
@@ -411,15 +398,10 @@ RunResult runOnMmcifCopy(std::vector<std::string> options, const std::string& pd
                          std::string* mmcifText = nullptr) {
   const std::string cif = mmcifCopyOfText(pdbText);
   if (mmcifText) *mmcifText = cif;
-  const std::string dir = makeTemporaryDirectory();
-  const std::string path = dir + "/input.cif";
-  std::ofstream(path, std::ios::binary) << cif;
+  const TemporaryDirectory dir;
   options.push_back("-PDBout");
-  options.push_back(path);
-  RunResult r = runHapsel(options);
-  std::remove(path.c_str());
-  rmdir(dir.c_str());
-  return r;
+  options.push_back(dir.write("input.cif", cif));
+  return runHapsel(options);
 }
 
 // The hydrogens of an output: name, residue and coordinates as PDB columns 13-54.

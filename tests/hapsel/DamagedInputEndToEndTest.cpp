@@ -63,18 +63,13 @@ std::string caseName(const char* what) {
 class TemporaryFile {
 public:
   explicit TemporaryFile(const std::string& content, const std::string& name = "input.pdb")
-      : dir_(makeTemporaryDirectory()), path_(dir_ + "/" + name) {
-    std::ofstream(path_, std::ios::binary) << content;
-  }
-  ~TemporaryFile() {
-    unlink(path_.c_str());
-    rmdir(dir_.c_str());
-  }
+      : path_(dir_.write(name, content)) {}
   const std::string& path() const { return path_; }
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return dir_.path(); }
 
 private:
-  std::string dir_, path_;
+  TemporaryDirectory dir_;
+  std::string path_;
 };
 
 // ---------------------------------------------------------------------------

@@ -91,12 +91,6 @@ std::string modelRecord(int n) {
   return buf;
 }
 
-std::string writeTemporary(const std::string& content) {
-  const std::string dir = makeTemporaryDirectory();
-  const std::string path = dir + "/input.pdb";
-  std::ofstream(path, std::ios::binary) << content;
-  return path;
-}
 
 const std::string twoJo4 = testDataFile("2jo4.pdb");
 
@@ -181,7 +175,8 @@ TEST(ModelLoop, ModelsInFileOrderWhateverTheirNumbers) {
     std::string text = "HEADER    TEST\n";
     for (int n : c.numbers)
       text += modelRecord(n) + "\n" + atom + "ENDMDL\n";
-    const std::string path = writeTemporary(text + "END\n");
+    const TemporaryDirectory dir;
+    const std::string path = dir.write("input.pdb", text + "END\n");
     RunResult r = runHapsel({"-Quiet", "-NOADJust", path});
     EXPECT_EQ(r.status, 0);
     auto all = passes(r.out, summaryPrefix);
@@ -343,8 +338,8 @@ INSTANTIATE_TEST_SUITE_P(RealEntries, TrimCorpus,
                                            "1ubq.pdb", "2jo4.pdb", "3hsy.pdb", "3mht.pdb"));
 
 TEST(InputErrors, UnreadableInputFileIsReportedWithStatusOne) {
-  const std::string dir = makeTemporaryDirectory();
-  for (const std::string& name : {dir + "/no-such-file.pdb", dir}) {
+  const TemporaryDirectory dir;
+  for (const std::string& name : {dir.file("no-such-file.pdb"), dir.path()}) {
     SCOPED_TRACE(name);
     RunResult r = runHapsel({name});
     EXPECT_EQ(r.status, 1);
@@ -352,7 +347,6 @@ TEST(InputErrors, UnreadableInputFileIsReportedWithStatusOne) {
     ASSERT_EQ(splitLines(r.err).size(), 1u) << r.err;
     EXPECT_NE(r.err.find("\"" + name + "\""), std::string::npos);
   }
-  rmdir(dir.c_str());
 }
 
 TEST(StringInput, TextIsProcessedAsOneModel) {
@@ -390,11 +384,10 @@ TEST(BadInput, EmptyInputGivesTheSummaryLineOnly) {
   RunResult r = runHapsel({"-Quiet", "-"}, "");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, summaryPrefix + "0, std=0, add=0, rem=0, adj=0\n");
-  const std::string path = writeTemporary("");
-  r = runHapsel({"-Quiet", path});
+  const TemporaryDirectory dir;
+  r = runHapsel({"-Quiet", dir.write("input.pdb", "")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, summaryPrefix + "0, std=0, add=0, rem=0, adj=0\n");
-  unlink(path.c_str());
 }
 
 TEST(BadInput, BinaryGarbageDoesNotCrash) {

@@ -23,14 +23,8 @@ using ::testing::Not;
 // An orientation file in a folder of its own, both removed at the end.
 struct OrientationFile {
   explicit OrientationFile(const std::string& text)
-      : dir(makeTemporaryDirectory()), path(dir + "/orientations.txt") {
-    std::ofstream(path) << text;
-  }
-  ~OrientationFile() {
-    std::remove(path.c_str());
-    rmdir(dir.c_str());
-  }
-  std::string dir;
+      : path(dir.write("orientations.txt", text)) {}
+  TemporaryDirectory dir;
   std::string path;
 };
 

@@ -142,8 +142,8 @@ TEST(HetGroupsEndToEnd, ResidueMissingFromTheDictionaryIsReportedOncePerResidue)
 // CB where the entry says C1 and C2) gets no hydrogens on them, and one warning
 // names the residue and the atoms; a correctly named ethanol is built as before.
 TEST(HetGroupsEndToEnd, AtomsTheDictionaryEntryDoesNotKnowAreReportedOncePerResidue) {
-  const std::string dir = makeTemporaryDirectory();
-  const std::string dict = dir + "/ethanol_dict.txt";
+  const TemporaryDirectory dir;
+  const std::string dict = dir.file("ethanol_dict.txt");
   std::ofstream(dict) << "RESIDUE   EOH      9\n"
                          "CONECT      O      2 C1   HO\n"
                          "CONECT      HO     1 O\n"
@@ -184,8 +184,6 @@ TEST(HetGroupsEndToEnd, AtomsTheDictionaryEntryDoesNotKnowAreReportedOncePerResi
     EXPECT_EQ(added301, 0);
     EXPECT_EQ(added302, 6);
   }
-  std::remove(dict.c_str());
-  rmdir(dir.c_str());
 }
 
 }  // namespace

@@ -30,12 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary folder removed with everything in it.
-struct TempDir {
-  std::string path = makeTemporaryDirectory();
-  ~TempDir() { fs::remove_all(path); }
-  std::string file(const std::string& name) const { return path + "/" + name; }
-};
 
 void writeFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -140,7 +134,7 @@ class SameFromBothFormats : public testing::TestWithParam<SameCase> {};
 
 TEST_P(SameFromBothFormats, HydrogensAndChangeReportAgree) {
   const SameCase& c = GetParam();
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string cifPath = dir.file("copy.cif");
   writeFile(cifPath, mmcifCopy(c.file));
   std::vector<std::string> pdbArgs{"-Quiet"}, cifArgs{"-Quiet"};
@@ -175,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- what the mmCIF output keeps ---------------------------------------------------------
 
 TEST(MmcifOutput, KeepsEveryCategoryAndAddsTheHydrogens) {
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string input = mmcifCopy("3mht.pdb");
   writeFile(dir.file("in.cif"), input);
   const RunResult r = runHapsel({"-Quiet", dir.file("in.cif")});
@@ -219,7 +213,7 @@ int anisotropRowsOfTheirAtoms(cif::Block& b) {
 class AnisotropFollowsAtoms : public testing::TestWithParam<const char*> {};
 
 TEST_P(AnisotropFollowsAtoms, EachRowNamesAnAtomOfItsElement) {
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string input = mmcifCopy("1ejg.pdb");
   writeFile(dir.file("in.cif"), input);
   const RunResult r = runHapsel({"-Quiet", GetParam(), dir.file("in.cif")});
@@ -387,7 +381,7 @@ TEST(PdbInputCifOut, UnconvertibleRecordsLeaveTheAtomsAndOneWarning) {
   std::string line = text.substr(atom, end - atom);
   line.resize(78, ' ');
   text.replace(atom, end - atom, line + "1x");
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("in.pdb"), text);
   const RunResult pdb = runHapsel({"-Quiet", dir.file("in.pdb")});
   const RunResult r = runHapsel({"-Quiet", "-CIFout", dir.file("in.pdb")});
@@ -408,7 +402,7 @@ TEST(PdbInputCifOut, UnconvertibleRecordsLeaveTheAtomsAndOneWarning) {
 }
 
 TEST(MmcifOutput, PdbOutOfMmcifInputIsThePdbRun) {
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("in.cif"), mmcifCopy("1ubq.pdb"));
   const RunResult pdb = runHapsel({"-Quiet", testDataFile("1ubq.pdb")});
   const RunResult pdbOut = runHapsel({"-Quiet", "-PDBout", dir.file("in.cif")});
@@ -451,7 +445,7 @@ std::string copiesWithLongChainNames(int copies) {
 }
 
 TEST(LongIdentifiers, ChangeReportNamesChainsInFull) {
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("two.cif"), copiesWithLongChainNames(2));
   const RunResult r = runHapsel({"-Quiet", "-FLIP", dir.file("two.cif")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -471,7 +465,7 @@ TEST(LongIdentifiers, ChangeReportNamesChainsInFull) {
 }
 
 TEST(LongIdentifiers, MoreThan99999AtomsKeepEveryChainDistinct) {
-  TempDir dir;
+  TemporaryDirectory dir;
   constexpr int Copies = 160;  // 602 atoms each: 96,320 input atoms, over 99,999 with H
   const std::string input = copiesWithLongChainNames(Copies);
   writeFile(dir.file("big.cif"), input);
@@ -505,7 +499,7 @@ std::string renumbered(long offset) {
 // gets the hydrogens it gets numbered from 1,000,001 (which they hold): no
 // N-terminus either way; the numbers stay whole, in the output and the report.
 TEST(LongIdentifiers, ResidueNumbersBeyondHybrid36StayWhole) {
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("far.cif"), renumbered(3000000));
   writeFile(dir.file("near.cif"), renumbered(1000000));
   const RunResult far = runHapsel({"-Quiet", "-FLIP", dir.file("far.cif")});
@@ -538,7 +532,7 @@ TEST(LongIdentifiers, FiveCharacterComponentIdsAreKept) {
       }
     }
   });
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("w.cif"), input);
   const RunResult r = runHapsel({"-Quiet", dir.file("w.cif")});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -553,7 +547,7 @@ TEST(LongIdentifiers, FiveCharacterComponentIdsAreKept) {
 }
 
 TEST(LongIdentifiers, PdbOutIsAnErrorNamingTheFirstLongChain) {
-  TempDir dir;
+  TemporaryDirectory dir;
   writeFile(dir.file("two.cif"), copiesWithLongChainNames(2));
   const RunResult r = runHapsel({"-Quiet", "-PDBout", dir.file("two.cif")});
   EXPECT_EQ(r.status, 1);
@@ -575,7 +569,7 @@ class GzipInput : public testing::TestWithParam<GzipCase> {};
 
 TEST_P(GzipInput, RunsLikeThePlainInput) {
   const GzipCase& c = GetParam();
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string plain = c.mmcif ? mmcifCopy("1ubq.pdb") : readWholeFile(testDataFile("1ubq.pdb"));
   writeFile(dir.file("plain"), plain);
   const RunResult expected = runHapsel({"-Quiet", dir.file("plain")});
@@ -602,7 +596,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GzipCase>& info) { return std::string(info.param.name); });
 
 TEST(ContentDetection, MmcifOnStandardInputAndUnderAPdbName) {
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string text = mmcifCopy("1ubq.pdb");
   writeFile(dir.file("looks.pdb"), text);
   const RunResult named = runHapsel({"-Quiet", dir.file("looks.pdb")});
@@ -629,7 +623,7 @@ std::string badInput(const std::string& which) {
 class BadStructureInput : public testing::TestWithParam<BadCase> {};
 
 TEST_P(BadStructureInput, OneErrorLineNamingTheFileAndNothingOnOutput) {
-  TempDir dir;
+  TemporaryDirectory dir;
   const std::string path = dir.file("bad.cif");
   writeFile(path, badInput(GetParam().name));
   const RunResult r = runHapsel({"-Quiet", path});
@@ -662,16 +656,16 @@ namespace {
 // An installed program finds its dictionary and README beside its own bin
 // directory, whatever prefix it was installed to: it does not read the build's.
 TEST(Installation, InstalledProgramUsesItsOwnDataDirectory) {
-  TempDir prefix;
+  TemporaryDirectory prefix;
   const std::string command = std::string("cmake --install '") + HAPSEL_BUILD_DIR +
-                              "' --prefix '" + prefix.path + "' > /dev/null";
+                              "' --prefix '" + prefix.path() + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string installed = prefix.file("bin/hapsel");
   const std::string dataDir = prefix.file("share/hapsel");
   ASSERT_TRUE(fs::exists(installed));
   ASSERT_TRUE(fs::exists(dataDir + "/hapsel_wwPDB_het_dict.txt"));
 
-  TempDir work;
+  TemporaryDirectory work;
   const std::string out = work.file("out.pdb"), err = work.file("err.txt");
   const std::string run = "'" + installed + "' '" + testDataFile("1hpv.pdb") + "' > '" + out +
                           "' 2> '" + err + "'";

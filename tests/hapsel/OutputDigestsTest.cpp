@@ -59,11 +59,10 @@ class OutputDigests : public testing::TestWithParam<RecordedOutput> {};
 
 TEST_P(OutputDigests, StandardOutputIsUnchanged) {
   const RecordedOutput& r = GetParam();
-  const std::string dir = makeTemporaryDirectory();  // no dictionary of the cwd
+  const TemporaryDirectory dir;  // no dictionary of the cwd
   std::vector<std::string> args = r.options;
   args.push_back(testDataFile(r.file.c_str()));
-  const RunResult run = runHapsel(args, "", dir);
-  rmdir(dir.c_str());
+  const RunResult run = runHapsel(args, "", dir.path());
   ASSERT_FALSE(run.crashed) << r.file << " " << optionText(r);
   EXPECT_EQ(sha256Hex(run.out), r.digest)
       << "the output of " << r.file << " with " << optionText(r) << " differs from the recorded one";

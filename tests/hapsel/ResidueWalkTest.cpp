@@ -212,12 +212,12 @@ TEST_F(ResidueWalkTest, MetalResiduesBecomeExcludedPoints) {
 
 TEST_F(ResidueWalkTest, HeavyAtomTypesAreRefined) {
   // A het nitrogen with two bonds in the dictionary accepts hydrogen bonds.
-  const std::string dir = makeTemporaryDirectory();
-  const std::string dictFile = dir + "/dict.txt";
-  std::ofstream(dictFile) << "RESIDUE   NIT      2\n"
-                             "CONECT      N1     2 C1   C2\n"
-                             "CONECT      C1     1 N1\n"
-                             "END\n";
+  const TemporaryDirectory dir;
+  const std::string dictFile = dir.write("dict.txt",
+                                         "RESIDUE   NIT      2\n"
+                                         "CONECT      N1     2 C1   C2\n"
+                                         "CONECT      C1     1 N1\n"
+                                         "END\n");
   WalkModel m(entryResidues("1ubq.pdb", 'A', 41, 45) +
                   atomLine(" N1", "NIT", 300, 50, 50, 50, ' ', 1.0, 10.0, "HETATM"),
               dictFile);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -45,22 +46,28 @@ std::string readWholeFile(const std::string& path) {
 
 std::string testDataFile(const char* name) { return std::string(HAPSEL_TEST_DATA) + "/" + name; }
 
-std::string makeTemporaryDirectory() {
+TemporaryDirectory::TemporaryDirectory() {
   char name[] = "/tmp/hapsel-dir-XXXXXX";
   const char* made = mkdtemp(name);
-  return made ? made : "";
+  _path = made ? made : "";
+}
+
+TemporaryDirectory::~TemporaryDirectory() {
+  std::error_code ec;
+  if (!_path.empty()) std::filesystem::remove_all(_path, ec);
+}
+
+std::string TemporaryDirectory::write(const std::string& name, const std::string& text) const {
+  const std::string path = file(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
 }
 
 std::string mmcifCopyOfText(const std::string& pdbText) {
-  const std::string dir = makeTemporaryDirectory();
-  const std::string in = dir + "/copy.pdb", out = dir + "/copy.cif";
-  std::ofstream(in, std::ios::binary) << pdbText;
+  const TemporaryDirectory dir;
+  const std::string in = dir.write("copy.pdb", pdbText), out = dir.file("copy.cif");
   const std::string command = "gemmi convert '" + in + "' '" + out + "'";
-  const std::string text = std::system(command.c_str()) == 0 ? readWholeFile(out) : "";
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  rmdir(dir.c_str());
-  return text;
+  return std::system(command.c_str()) == 0 ? readWholeFile(out) : "";
 }
 
 namespace {

@@ -34,8 +34,24 @@ std::string testDataFile(const char* name);
 // The whole content of a file.
 std::string readWholeFile(const std::string& path);
 
-// A fresh empty directory under the system's temporary directory.
-std::string makeTemporaryDirectory();
+// A fresh empty directory under the system's temporary directory, removed with
+// everything in it when the object goes out of scope (also after a failed
+// assertion has ended the test early).
+class TemporaryDirectory {
+public:
+  TemporaryDirectory();
+  ~TemporaryDirectory();
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+  const std::string& path() const { return _path; }
+  std::string file(const std::string& name) const { return _path + "/" + name; }
+  // Writes text to the named file of the directory and returns the file's path.
+  std::string write(const std::string& name, const std::string& text) const;
+
+private:
+  std::string _path;
+};
 
 // The mmCIF copy of a PDB text, written by the gemmi program (gemmi convert) as a
 // user would make it; empty when the conversion fails.
