@@ -17,24 +17,15 @@
 
 namespace {
 
-const gemmi::cif::Block* currentBlock = nullptr;
-
 CovalentLinks& currentLinks() {
   static CovalentLinks links;
   return links;
 }
 
-// Points inputMmcifBlock() at a block, and inputMmcifLinks() at its links, for
-// the lifetime of a run.
+// Points inputMmcifLinks() at the input block's links for the lifetime of a run.
 struct CurrentBlock {
-  explicit CurrentBlock(const MmcifAtomSites& sites) {
-    currentBlock = &sites.block();
-    currentLinks() = structConnLinks(sites);
-  }
-  ~CurrentBlock() {
-    currentBlock = nullptr;
-    currentLinks() = CovalentLinks();
-  }
+  explicit CurrentBlock(const MmcifAtomSites& sites) { currentLinks() = structConnLinks(sites); }
+  ~CurrentBlock() { currentLinks() = CovalentLinks(); }
 };
 
 // Wraps a model's atoms in MODEL and ENDMDL records for PDB output of a file
@@ -120,6 +111,5 @@ int processMmcifInput(InputSource& source, std::ostream& out) {
   return ReturnCodeGlobal;
 }
 
-const gemmi::cif::Block* inputMmcifBlock() { return currentBlock; }
 
 const CovalentLinks& inputMmcifLinks() { return currentLinks(); }

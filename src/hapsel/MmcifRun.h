@@ -8,15 +8,9 @@
 
 class CovalentLinks;
 struct InputSource;
-namespace gemmi { namespace cif { struct Block; } }
 
 // Returns the exit status.  Bad input gives one error line and nothing on out.
 int processMmcifInput(InputSource& source, std::ostream& out);
-
-// The input block of the mmCIF document being processed (its atom-site rows
-// taken out), null outside an mmCIF run.  Readers of other categories, such as
-// the covalent links of struct_conn, look here during a pass.
-const gemmi::cif::Block* inputMmcifBlock();
 
 // The covalent links the input block's struct_conn category states, empty
 // outside an mmCIF run.  Every pass of the run takes them (they hold for every
