@@ -244,6 +244,7 @@ constexpr ValueRange BFactorRange{0, 10000};       // above the largest B the co
 constexpr ValueRange GapRange{0, 3};               // overlaps and allowances, angstrom
 constexpr ValueRange HalfGapWidthRange{0, MaxHalfGapWidth};
 constexpr ValueRange SearchSecondsRange{0, 1000000};
+constexpr ValueRange ThreadCountRange{0, 1024};     // 0: one thread per core
 
 // The options in matching order: the first keyword that matches wins, so an
 // abbreviation shared by two keywords goes to the earlier one (-CH is -Changes).
@@ -321,6 +322,7 @@ const OptionRow optionTable[] = {
      SearchSecondsRange},
     {"CIFout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Mmcif; }},
     {"PDBout", 3, [](OptionScan&) { RequestedOutput = OutputChoice::Pdb; }},
+    {"THREADS", 7, [](OptionScan& s) { ThreadCount = s.integerValue(); }, ThreadCountRange},
     {"Help", 1, [](OptionScan&) { hapselHelp(true); }},
 };
 
@@ -425,7 +427,9 @@ void writeExtendedFlags(std::ostream& os) {
      << "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
      << "\n"
      << "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
-     << "-PDBout           write PDB format (default: the format of the input)\n";
+     << "-PDBout           write PDB format (default: the format of the input)\n"
+     << "-THREADS#         threads that orient the groups (default=" << ThreadCount
+     << ": one per core)\n";
 }
 
 void writeHelpEnd(std::ostream& os) {

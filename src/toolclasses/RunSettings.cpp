@@ -28,6 +28,7 @@ float ProbeRadius;
 
 int ExhaustiveLimit;
 int NBondCutoff;
+int ThreadCount;
 int ModelToProcess;
 int ModelSpecified;
 int ModelNext;
@@ -127,6 +128,7 @@ void resetRunSettings() {
 
   ExhaustiveLimit = 600;
   NBondCutoff = 3;
+  ThreadCount = 0;
   ModelToProcess = 1;
   ModelSpecified = 0;
   ModelNext = 0;

@@ -24,6 +24,7 @@ extern float ProbeRadius;       // probe radius in angstrom
 
 extern int ExhaustiveLimit;     // seconds allowed for the search of one clique
 extern int NBondCutoff;         // contacts within this many bonds are not scored
+extern int ThreadCount;         // threads orienting the groups; 0: one per core
 extern int ModelToProcess;      // model of the current pass (0 means stop)
 extern int ModelSpecified;      // non-zero once -Model named a model
 extern int ModelNext;           // model that follows the processed one (0 when none)

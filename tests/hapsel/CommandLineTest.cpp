@@ -185,6 +185,11 @@ const OptionCase optionCases[] = {
      [] { EXPECT_EQ(DBfilename, defaultDictionaryPath(NewHetDictName)); },
      "no filename after -DB flag\n"},
     {"-LIMITsearch", {"-LIMIT30", "in.pdb"}, "in.pdb", [] { EXPECT_EQ(ExhaustiveLimit, 30); }, ""},
+    // -THREADS is not abbreviated: -T stays -Trim, and the count is read whole.
+    {"-THREADS", {"-THREADS8", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(ThreadCount, 8); EXPECT_FALSE(RemoveHydrogens); }, ""},
+    {"-THREADS0 is one per core", {"-THREADS0", "-T", "in.pdb"}, "in.pdb",
+     [] { EXPECT_EQ(ThreadCount, 0); EXPECT_TRUE(RemoveHydrogens); }, ""},
     {"unknown flag, scan goes on", {"-bogus", "-T", "in.pdb"}, "in.pdb",
      [] { EXPECT_TRUE(RemoveHydrogens); }, "unrecognized flag, \"-bogus\", ignored.\n"},
     {"double dash", {"--", "in.pdb"}, "in.pdb", [] {}, "unrecognized flag, \"--\", ignored.\n"},
@@ -449,7 +454,8 @@ std::string extendedHelp(const std::string& dictionary, const std::string& penal
          "note: can also redirect with unix environment variable: HAPSEL_HET_DICT\n"
          "\n"
          "-CIFout           write PDBx/mmCIF (default: the format of the input)\n"
-         "-PDBout           write PDB format (default: the format of the input)\n" +
+         "-PDBout           write PDB format (default: the format of the input)\n"
+         "-THREADS#         threads that orient the groups (default=0: one per core)\n" +
          helpEnd;
 }
 
@@ -636,6 +642,10 @@ const ValueErrorCase valueErrorCases[] = {
                  "0 to 99999\n"},
     {"-LIMIT1000001", "hapsel: invalid value \"1000001\" in \"-LIMIT1000001\": -LIMITsearch "
                       "takes a whole number from 0 to 1000000\n"},
+    {"-THREADS1025", "hapsel: invalid value \"1025\" in \"-THREADS1025\": -THREADS takes a "
+                     "whole number from 0 to 1024\n"},
+    {"-THREADS-1", "hapsel: invalid value \"-1\" in \"-THREADS-1\": -THREADS takes a whole "
+                   "number from 0 to 1024\n"},
 };
 
 class ValueErrorTest : public testing::TestWithParam<ValueErrorCase> {};
