@@ -1,6 +1,8 @@
 #include "hapsel/PassStages.h"
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 #include "chem/CTab.h"
 #include "hapsel/MmcifRun.h"
@@ -30,7 +32,12 @@ bool PassStages::dictionaryOpen() const { return _dictionary->isOpen(); }
 
 int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
 
-void PassStages::finalizeMovers() { _index->finalizeMovers(); }
+int PassStages::threads() {
+  if (ThreadCount > 0) return ThreadCount;
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+void PassStages::finalizeMovers() { _index->finalizeMovers(threads()); }
 
 int PassStages::forceOrientations(const std::string& fileName, AdjustmentNotes& notes) {
   return _index->forceOrientations(fileName, notes);
@@ -46,6 +53,17 @@ void PassStages::describeCliques(std::ostream& os) const {
 
 int PassStages::orientSingletons() {
   return _cliques ? _index->orientSingles(_cliques->singletons()) : 0;
+}
+
+int PassStages::orientGroups(int timeLimit, std::vector<int>& cliqueResults) {
+  cliqueResults.clear();
+  if (!_cliques) return 0;
+  const int n = threads();
+  if (n > 1) return _index->orientInParallel(*_cliques, timeLimit, n, cliqueResults);
+  const int changed = orientSingletons();
+  for (int i = 0; i < _cliques->numCliques(); ++i)
+    cliqueResults.push_back(orientClique(i, timeLimit));
+  return changed;
 }
 
 int PassStages::cliqueCount() const { return _cliques ? _cliques->numCliques() : 0; }

@@ -11,6 +11,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "hapsel/RecordList.h"
 
@@ -38,7 +39,8 @@ public:
 
   // Number of movers registered in the index.
   int moverCount() const;
-  // Prepares the movers for scoring once all hydrogens are in place.
+  // Prepares the movers for scoring once all hydrogens are in place (on the
+  // run's threads, with the result of one).
   void finalizeMovers();
   // Applies the orientation file; returns the number of groups it fixed, or -1 when
   // the file cannot be opened.
@@ -57,6 +59,13 @@ public:
   // left in a non-default orientation, or a negative result when the search was
   // abandoned or a member could not take its first orientation.
   int orientClique(int i, int timeLimit);
+  // Orients every singleton and then searches every clique, on the run's threads
+  // (-THREADS) with the result of doing so one after the other: the number of
+  // singletons left in a non-default orientation, and in cliqueResults what
+  // orientClique gives for each clique.
+  int orientGroups(int timeLimit, std::vector<int>& cliqueResults);
+  // The threads a pass orients groups on: -THREADS, or one per core.
+  static int threads();
   void formatClique(AdjustmentNotes& notes, int i) const;
   void formatSingles(AdjustmentNotes& notes) const;
   // Inserts the change report block just before the insertion point.

@@ -118,13 +118,13 @@ void adjustGroups(PassStages& stages, PDBrecList& records, RecordPosition insert
   stages.findCliques();
   if (Verbose)
     stages.describeCliques(std::cerr);
-  Tally._adjustedGroups += stages.orientSingletons();
+  std::vector<int> cliqueResults;
+  Tally._adjustedGroups += stages.orientGroups(ExhaustiveLimit, cliqueResults);
   const int cliques = stages.cliqueCount();
-  for (int i = 0; i < cliques; ++i) {
+  for (const int result : cliqueResults) {
     // A search that keeps every member where it started is a result like any
     // other; only an abandoned search or a member that could not take its
     // first orientation is a failure.
-    const int result = stages.orientClique(i, ExhaustiveLimit);
     if (result >= 0)
       Tally._adjustedGroups += result;
     else

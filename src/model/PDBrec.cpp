@@ -57,11 +57,13 @@ PDBrec::PDBrec(const PDB& record) : _body(new Body(record)) {
   _body->valid = true;
 }
 
-PDBrec::PDBrec(const PDBrec& other) : _body(other._body) { ++_body->count; }
+PDBrec::PDBrec(const PDBrec& other) : _body(other._body) {
+  _body->count.fetch_add(1, std::memory_order_relaxed);
+}
 
 PDBrec& PDBrec::operator=(const PDBrec& other) {
   Body* shared = other._body;
-  ++shared->count;  // first, so that assigning a handle to itself is safe
+  shared->count.fetch_add(1, std::memory_order_relaxed);  // first: self-assignment is safe
   release();
   _body = shared;
   return *this;
@@ -70,7 +72,7 @@ PDBrec& PDBrec::operator=(const PDBrec& other) {
 PDBrec::~PDBrec() { release(); }
 
 void PDBrec::release() {
-  if (--_body->count == 0) delete _body;
+  if (_body->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _body;
   _body = nullptr;
 }
 

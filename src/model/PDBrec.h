@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ public:
   void clone(PDBrec* dest, bool keepState = false) const { clone(*dest, keepState); }
 
   // Number of handles sharing this body; whether two handles share one body.
-  int useCount() const { return _body->count; }
+  int useCount() const { return _body->count.load(std::memory_order_relaxed); }
   bool sameBody(const PDBrec& other) const { return _body == other._body; }
   // The shared body's identity: equal for exactly the handles sameBody pairs.
   const void* bodyId() const { return _body; }
@@ -194,7 +195,9 @@ private:
     bool valid = false;
     int32_t flags = 0;
     int32_t fullId = -1;
-    int count = 1;
+    // Handles are copied on several threads at once when far-apart groups are
+    // prepared in parallel, all sharing the bodies of the atoms around them.
+    std::atomic<int> count{1};
     std::unique_ptr<std::string> verbatim;  // rarely set: see verbatimText()
 
     Body();

@@ -23,30 +23,30 @@
 #include "score/ReportFormat.h"
 
 int AtomPositions::orientClique(const std::list<Mover*>& clique, int limit) {
-  ReportFormat format(_os);
+  ReportFormat format(messageStream());
   // The size of the coarse search space, as a power of ten.
   double log10Permutations = 0.0;
-  if (_verbose) _os << "\n Processing set";
+  if (_verbose) messageStream() << "\n Processing set";
   int j = 0;
   for (Mover* m : clique) {
     const int n = m->numOrientations(Mover::LOW_RES);
     if (_verbose) {
-      if (j % 4 == 3) _os << "\n  ";
-      _os << ":" << m->_descr << "[" << n << "]";
+      if (j % 4 == 3) messageStream() << "\n  ";
+      messageStream() << ":" << m->_descr << "[" << n << "]";
     }
     log10Permutations += std::log10(static_cast<double>(n));
     ++j;
   }
   if (_verbose) {
-    _os << "\n permutations: ";
+    messageStream() << "\n permutations: ";
     if (log10Permutations < 6.0) {
-      _os << static_cast<long long>(std::floor(std::pow(10.0, log10Permutations) + 0.5));
+      messageStream() << static_cast<long long>(std::floor(std::pow(10.0, log10Permutations) + 0.5));
     } else {
       const double exponent = std::floor(log10Permutations);
-      _os << static_cast<float>(std::pow(10.0, log10Permutations - exponent)) << "E"
+      messageStream() << static_cast<float>(std::pow(10.0, log10Permutations - exponent)) << "E"
           << static_cast<int>(exponent);
     }
-    _os << "\n";
+    messageStream() << "\n";
   }
   std::list<Mover*> copy = clique;
   return SearchClique(copy, limit);
@@ -62,7 +62,7 @@ bool AtomPositions::initializeCliqueMovers(const std::list<Mover*>& clique,
   for (i = 0; i < n; ++i) {
     Mover* m = members[i];
     if (!m->setOrientation(0, *this, Mover::LOW_RES)) {
-      _os << "\nERROR: exhaustiveSearchOfClique: failed to initialize item - " << m->_descr
+      messageStream() << "\nERROR: exhaustiveSearchOfClique: failed to initialize item - " << m->_descr
           << "\n";
       return false;
     }
@@ -174,7 +174,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
     if (m->canFlip()) ++flippers;
   const int problems = static_cast<int>(distinctPenalties.size()) + flippers;
   if (_verbose)
-    _os << " Num optimizations problems to be solved for this clique: " << problems << "\n";
+    messageStream() << " Num optimizations problems to be solved for this clique: " << problems << "\n";
   // Every problem gets an equal share of the limit, in seconds and fractions of
   // a second; one that would overrun its share gives the whole clique up.
   const double timePerProblem =
@@ -183,7 +183,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
   NodeAndEdgeManager* opt = NodeAndEdgeManager::getInstance();
   auto giveUp = [&] {
     if (_verbose) {
-      _os << " Abandoned Optimization.  Projected that " << problems
+      messageStream() << " Abandoned Optimization.  Projected that " << problems
           << " optimizations would take more than " << limit << " seconds.\n"
           << "Increase time LIMIT to optimize this clique\n";
     }
@@ -202,7 +202,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
         if (penalties[i][s] < *t) graph.disableStateOnNode(i, s);
     graph.setStateDisablingCompleteForNow();
     if (graph.anyNodeWithAllStatesDisabled()) {
-      reportSkipped(_os);
+      reportSkipped(messageStream());
       continue;
     }
     opt->InitializeNetwork(graph);
@@ -225,7 +225,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
   }
 
   graph.setAllStatesEnabled();
-  if (_verbose) _os << " Optimal score following low resolution optimization: " << bestScore << "\n";
+  if (_verbose) messageStream() << " Optimal score following low resolution optimization: " << bestScore << "\n";
   for (int i = 0; i < n; ++i) moveToCoarseState(*members[i], *this, bestStates[i]);
 
   std::vector<MemberScore> kept(n);
@@ -253,7 +253,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
     }
     graph.setStateDisablingCompleteForNow();
     if (graph.anyNodeWithAllStatesDisabled()) {
-      reportSkipped(_os);
+      reportSkipped(messageStream());
       continue;
     }
     opt->InitializeNetwork(graph);
@@ -289,7 +289,7 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
     const int fine = mk->numOrientations(Mover::HIGH_RES);
     for (int h = 0; h < fine; ++h) {
       if (!mk->setOrientation(h, *this, Mover::HIGH_RES)) break;
-      if (_verbose && !_showOrientScore && _cliqueTicks) _os << ">";
+      if (_verbose && !_showOrientScore && _cliqueTicks) messageStream() << ">";
       double total = 0.0;
       double maxPenalty = 0.0;
       for (int i = 0; i < n; ++i) {
@@ -312,10 +312,10 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
       }
       if (_verbose) {
         if (_showOrientScore)
-          _os << "> adjustment score =" << total << ", maxPenalty=" << maxPenalty
+          messageStream() << "> adjustment score =" << total << ", maxPenalty=" << maxPenalty
               << ", bestScore=" << cliqueBest << "\n";
         else if (_cliqueTicks)
-          _os << " : " << cliqueBest << "       \r";
+          messageStream() << " : " << cliqueBest << "       \r";
       }
     }
     if (mk->_bestHiResOrientation != mk->_hiResOrientation)
@@ -325,8 +325,8 @@ int AtomPositions::SearchClique(std::list<Mover*> clique, int limit) {
   }
 
   if (_verbose) {
-    if (anyHires) _os << "\n";
-    _os << " Optimal score following high resolution, local optimization: " << cliqueBest
+    if (anyHires) messageStream() << "\n";
+    messageStream() << " Optimal score following high resolution, local optimization: " << cliqueBest
         << "\n";
   }
   return changed;

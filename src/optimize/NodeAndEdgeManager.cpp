@@ -1,21 +1,17 @@
 #include "optimize/NodeAndEdgeManager.h"
 
 #include <iostream>
+#include <memory>
 
 #include "optimize/OptimizerMessages.h"
 #include "score/AtomPositions.h"
 #include "score/InternalCheck.h"
 
-bool NodeAndEdgeManager::_instanceFlag = false;
-NodeAndEdgeManager* NodeAndEdgeManager::_theNaEManager = nullptr;
-
 NodeAndEdgeManager* NodeAndEdgeManager::getInstance() {
-  if (!_instanceFlag) {
-    // Lives until the process ends.
-    _theNaEManager = new NodeAndEdgeManager();
-    _instanceFlag = true;
-  }
-  return _theNaEManager;
+  // One per thread, as long as the thread lives: threads search cliques of their
+  // own at the same time.
+  thread_local const std::unique_ptr<NodeAndEdgeManager> instance(new NodeAndEdgeManager());
+  return instance.get();
 }
 
 bool NodeAndEdgeManager::verbose() const { return _atomPositions && _atomPositions->verbose(); }

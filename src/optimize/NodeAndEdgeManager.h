@@ -135,9 +135,6 @@ private:
   // Three neighbours of a degree-3 node, ascending, from the adjacency flags.
   void neighborsOf(int v, int out[3]) const;
 
-  static bool _instanceFlag;
-  static NodeAndEdgeManager* _theNaEManager;
-
   std::vector<std::unique_ptr<MoveableNode>> _nodes;
   std::vector<std::unique_ptr<EdgeBetweenMoveableNodes>> _edges;
   int _numNodes = 0;

@@ -3,7 +3,7 @@
 #include <iostream>
 
 namespace {
-std::ostream* messageStream = nullptr;
+thread_local std::ostream* messageStream = nullptr;  // each thread searches its own cliques
 }
 
 std::ostream& optimizerMessageStream() { return messageStream ? *messageStream : std::cerr; }

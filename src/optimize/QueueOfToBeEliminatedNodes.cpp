@@ -1,18 +1,15 @@
 #include "optimize/QueueOfToBeEliminatedNodes.h"
 
+#include <memory>
+
 #include "optimize/MoveableNode.h"
 #include "optimize/NodeAndEdgeManager.h"
 
-bool QueueOfToBeEliminatedNodes::_instanceFlag = false;
-QueueOfToBeEliminatedNodes* QueueOfToBeEliminatedNodes::_theQueue = nullptr;
-
 QueueOfToBeEliminatedNodes* QueueOfToBeEliminatedNodes::getInstance() {
-  if (!_instanceFlag) {
-    // Lives until the process ends.
-    _theQueue = new QueueOfToBeEliminatedNodes();
-    _instanceFlag = true;
-  }
-  return _theQueue;
+  // One per thread, like the optimiser that fills it.
+  thread_local const std::unique_ptr<QueueOfToBeEliminatedNodes> instance(
+      new QueueOfToBeEliminatedNodes());
+  return instance.get();
 }
 
 void QueueOfToBeEliminatedNodes::addNodeIndexForUnsafeS3Reduction(int i) {

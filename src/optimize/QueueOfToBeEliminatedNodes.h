@@ -41,9 +41,6 @@ public:
 private:
   QueueOfToBeEliminatedNodes() = default;
 
-  static bool _instanceFlag;
-  static QueueOfToBeEliminatedNodes* _theQueue;
-
   struct UnsafeEntry {
     int node;
     int numStates;

@@ -1,6 +1,7 @@
 #include "score/AtomPositions.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -40,6 +41,33 @@ inline bool mayTouch(float aRadius, const Point3d& p, const PDBrec& b, float pro
 
 }  // namespace
 
+struct AtomPositions::Scratch {
+  std::vector<Candidate> candidates;
+  std::vector<Occluder> occluders;
+  RecordSet excluded;  // the exclusions of the current scoring call
+};
+
+thread_local float AtomPositions::_maxVDWrad = 1.0f;
+thread_local bool AtomPositions::dot_subset_hook_on_ = false;
+thread_local AtomPositions::AtomsToScore* AtomPositions::atoms_to_score_ptr_ = nullptr;
+thread_local std::ostream* AtomPositions::capturedMessages = nullptr;
+
+AtomPositions::Scratch& AtomPositions::scratch() {
+  static thread_local Scratch s;
+  return s;
+}
+
+namespace {
+std::atomic<std::uint64_t> changeLogEras{0};
+}
+
+AtomPositions::ChangeLog& AtomPositions::changeLog() {
+  static thread_local ChangeLog log{{}, 0, ++changeLogEras};
+  return log;
+}
+
+void AtomPositions::beginEra() { changeLog().era = ++changeLogEras; }
+
 AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
                              bool bbModel, int nBondCutoff, float minRegHBgap,
                              float minChargedHBgap, float badBumpGapCut,
@@ -68,11 +96,12 @@ void AtomPositions::put(PDBrec* r) {
 }
 
 void AtomPositions::noteChange(const PDBrec& r, const LocBlk& from, const LocBlk& to) {
-  GridChange& g = _changeLog[_gridChanges % ChangeLogSize];
+  ChangeLog& log = changeLog();
+  GridChange& g = log.changes[log.count % ChangeLogSize];
   g.body = r.bodyId();
   g.from = from;
   g.to = to;
-  ++_gridChanges;
+  ++log.count;
 }
 
 void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
@@ -83,27 +112,24 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   noteChange(r, oldKey, newKey);
   if (oldKey.sameCell(newKey)) return;
 
-  // The new handle is made first: r may itself be one of the grid's handles (a
-  // caller holding an atom found by a neighbour query), which the removal empties;
-  // the entries are therefore compared with the new handle, not with r.  The new
-  // entry goes after those already in its cell.
-  PDBrec* moved = newHandle(r);
+  // The atom's entries leave the old cell (r may itself be one of them: a caller
+  // holding an atom found by a neighbour query) and the first of their handles
+  // goes after the entries already in the new cell.
+  PDBrec* moved = nullptr;
   _xyzBlocks.removeIf(oldKey, [&](PDBrec* entry) {
-    if (!entry->valid() || !sameRecord(*entry, *moved)) return false;
-    *entry = _emptyHandle;  // releases the atom's body now
-    _freeHandles.push_back(entry);
+    if (!entry->valid() || !sameRecord(*entry, r)) return false;
+    if (moved == nullptr) moved = entry;
     return true;
   });
+  if (moved == nullptr) {
+    // An atom the grid did not hold where it was: it gets an entry of its own.
+    const std::lock_guard<std::mutex> guard(_handleLock);
+    moved = newHandle(r);
+  }
   _xyzBlocks.add(newKey, moved);
 }
 
-PDBrec* AtomPositions::newHandle(const PDBrec& r) {
-  if (_freeHandles.empty()) return &_handles.emplace_back(r);
-  PDBrec* h = _freeHandles.back();
-  _freeHandles.pop_back();
-  *h = r;
-  return h;
-}
+PDBrec* AtomPositions::newHandle(const PDBrec& r) { return &_handles.emplace_back(r); }
 
 std::list<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,
                                             double maxDist) const {
@@ -138,13 +164,13 @@ const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
 }
 
 void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
-                                      float probeRadius, int partnerMask,
-                                      int aCharge) const {
+                                      float probeRadius, int partnerMask, int aCharge,
+                                      Scratch& scratch) const {
   if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
   if (sameRecord(a, *b)) return;
   if (!interactingConfs(a, *b, _onlyA)) return;
   if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
-  if (_excluded.contains(*b)) return;
+  if (scratch.excluded.contains(*b)) return;
 
   Candidate c;
   c.rec = b;
@@ -165,7 +191,7 @@ void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const P
   // A free-direction hydrogen (a water phantom) stands in for a hydrogen that
   // could point anywhere: it counts only as a hydrogen-bond partner.
   c.omnidirectional = !c.hbPartner && b->elem().isOmnidirectionalH();
-  _candidates.push_back(c);
+  scratch.candidates.push_back(c);
 }
 
 bool AtomPositions::cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
@@ -175,21 +201,22 @@ bool AtomPositions::cacheHolds(NeighbourCache& cache, const PDBrec& a, const Poi
     return false;
   const double off = std::sqrt(squaredDistance(p, cache.pivot));
   if (!(off + nearbyRadius + CacheMargin <= cache.reach)) return false;
-  if (_gridChanges - cache.stamp > ChangeLogSize) return false;
+  const ChangeLog& log = changeLog();
+  if (cache.era != log.era || log.count - cache.stamp > ChangeLogSize) return false;
   const auto outside = [&cache](const LocBlk& b) {
     const double n[3] = {b.x(), b.y(), b.z()};
     for (int k = 0; k < 3; ++k)
       if (n[k] < cache.cellLo[k] || n[k] > cache.cellHi[k]) return true;
     return false;
   };
-  for (std::uint64_t k = cache.stamp; k < _gridChanges; ++k) {
-    const GridChange& g = _changeLog[k % ChangeLogSize];
+  for (std::uint64_t k = cache.stamp; k < log.count; ++k) {
+    const GridChange& g = log.changes[k % ChangeLogSize];
     if (std::find(cache.quiet.begin(), cache.quiet.end(), g.body) != cache.quiet.end())
       continue;
     if (outside(g.from) && outside(g.to)) continue;
     return false;
   }
-  cache.stamp = _gridChanges;
+  cache.stamp = log.count;
   return true;
 }
 
@@ -213,7 +240,9 @@ bool AtomPositions::gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a,
   cache.nearbyRadius = nearbyRadius;
   cache.pivot = pivot;
   cache.reach = reach;
-  cache.stamp = _gridChanges;
+  const ChangeLog& log = changeLog();
+  cache.era = log.era;
+  cache.stamp = log.count;
   // The atom itself and its bonded atoms never count, wherever they go.
   cache.quiet.push_back(a.bodyId());
   for (const PDBrec* e : exclude) cache.quiet.push_back(e->bodyId());
@@ -227,7 +256,8 @@ bool AtomPositions::gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a,
 void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
                                      const std::list<PDBrec*>& exclude, float probeRadius,
                                      NeighbourCache* cache, const Point3d& pivot) const {
-  _candidates.clear();
+  Scratch& scratch = AtomPositions::scratch();
+  scratch.candidates.clear();
 
   // Hydrogen-bond partners: a donor hydrogen pairs with acceptors, an acceptor
   // with donor hydrogens, an atom that is both with either.
@@ -235,7 +265,7 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   if (a.elem().isDonorH()) partnerMask |= ElementInfo::ACCEPTOR;
   if (a.elem().isAcceptor()) partnerMask |= ElementInfo::DONOR_H;
   const int aCharge = a.flags() & ChargeBits;
-  _excluded.fill(exclude);
+  scratch.excluded.fill(exclude);
   const float aRadius = a.elem().explicitHRadius();
 
   if (cache != nullptr && (cacheHolds(*cache, a, p, nearbyRadius, exclude) ||
@@ -245,23 +275,24 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
     const DistanceWindow window(p, NotSelf, nearbyRadius);
     for (const PDBrec* b : cache->entries) {
       if (window.contains(b->loc()) && mayTouch(aRadius, p, *b, probeRadius))
-        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
+        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, scratch);
     }
     return;
   }
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
     if (mayTouch(aRadius, p, *b, probeRadius))
-      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge);
+      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, scratch);
   });
 }
 
 void AtomPositions::gatherOccluders(const PDBrec& a,
                                     const std::list<PDBrec*>& exclude) const {
-  _occluders.clear();
+  std::vector<Occluder>& occluders = scratch().occluders;
+  occluders.clear();
   for (const PDBrec* e : exclude) {
     if (!usable(*e) || !interactingConfs(a, *e, _onlyA)) continue;
     const float r = e->elem().explicitHRadius();
-    _occluders.push_back(Occluder{e->loc(), r * r});
+    occluders.push_back(Occluder{e->loc(), r * r});
   }
 }
 
@@ -310,7 +341,8 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                 float probeRadius, bool onlyBumps, const DotsForAtom* subset,
                                 float& bumpSubScore, float& hbSubScore,
                                 bool& hasBadBump) const {
-  if (_candidates.empty()) return 0.0;
+  const Scratch& scratch = AtomPositions::scratch();
+  if (scratch.candidates.empty()) return 0.0;
   gatherOccluders(a, exclude);
 
   enum class Kind { Contact, HBond };
@@ -333,7 +365,7 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
     Kind kind = Kind::Contact;
     bool tooClose = false;
     float allowance = 0.0f;
-    for (const Candidate& c : _candidates) {
+    for (const Candidate& c : scratch.candidates) {
       const double s = squaredDistance(probe, c.loc);
       if (s > c.reachSq) continue;
       const double dist = std::sqrt(s);
@@ -357,7 +389,7 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
 
     // Dots buried in a bonded atom are not surface.
     bool buried = false;
-    for (const Occluder& o : _occluders) {
+    for (const Occluder& o : scratch.occluders) {
       if (squaredDistance(dot, o.loc) < o.radiusSq) {
         buried = true;
         break;

@@ -26,8 +26,10 @@
 #include <deque>
 #include <iosfwd>
 #include <list>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +50,7 @@
 #include "score/Mover.h"
 #include "score/NeighbourCache.h"
 #include "score/RecordSet.h"
+#include "toolclasses/OrderedTasks.h"
 
 class ResBlk;
 
@@ -216,10 +219,56 @@ public:
   bool verbose() const { return _verbose; }
   bool showOrientScore() const { return _showOrientScore; }
   bool cliqueTicks() const { return _cliqueTicks; }
-  std::ostream& messageStream() const { return _os; }
+  // The run's message stream, or the buffer of the task running on this thread
+  // while a pass runs on several threads (see MessageCapture).
+  std::ostream& messageStream() const { return capturedMessages ? *capturedMessages : _os; }
   // The largest atom radius, set before a clique is scored.
   float maxAtomRadius() const { return _maxVDWrad; }
   void maxAtomRadius(float r) { _maxVDWrad = r; }
+
+  // --- running on several threads ------------------------------------------------------
+  // While one lives, the messages of this thread go to `to`.
+  class MessageCapture {
+  public:
+    explicit MessageCapture(std::ostream& to) : _previous(capturedMessages) {
+      capturedMessages = &to;
+    }
+    ~MessageCapture() { capturedMessages = _previous; }
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+  private:
+    std::ostream* _previous;
+  };
+  // How far apart two groups must stay, beyond the reach of their atoms, for the
+  // orientation of one to neither see nor touch anything the other's sees or
+  // touches: the scoring and bonded-atom searches around each atom, widened by
+  // a grid cell, as both groups' searches may meet in one cell.
+  double independenceDistance() const;
+  // The spheres of every group's footprint, one footprint per group.
+  static std::vector<std::vector<Sphere>> footprints(const std::vector<std::vector<Mover*>>& groups);
+  // Gives every grid cell the groups' atoms can move into room for all of them, so
+  // that moving them allocates nothing while other threads read the grid.
+  void makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups);
+  // Runs task(i) for every group i, on `threads` threads, groups whose footprints
+  // come within independenceDistance() one after the other in their order; each
+  // task's messages are written to the message stream in group order at the end.
+  // Groups marked false in `writes` only read around them: two such groups
+  // never wait for each other (empty: all write).
+  void runGroups(const std::vector<std::vector<Mover*>>& groups, int threads,
+                 const std::function<void(int)>& task, const std::vector<bool>& writes = {});
+  // finalizeMovers on `threads` threads: the same result for any number.
+  void finalizeMovers(int threads);
+  // The orientation of the singletons and then of every clique, on `threads`
+  // threads: the number of singletons left in a non-default orientation, and in
+  // cliqueResults what orientClique returns for each clique.  The result is that
+  // of orientSingles and then orientClique in clique order, for any number.
+  int orientInParallel(const CliqueList& cliques, int limit, int threads,
+                       std::vector<int>& cliqueResults);
+  // Orients one singleton (see orientSingles); true when it is left in a
+  // non-default orientation.  The first singleton of a list writes the first
+  // item of its report in a field of 8.
+  bool orientSingle(Mover& m, bool firstOfList);
 
 private:
   // A neighbour that may touch the scored atom, with what the dot loop needs.
@@ -255,8 +304,10 @@ private:
                         NeighbourCache* cache, const Point3d& pivot) const;
   // Appends b, which passed the distance pre-test, to the candidates when it can
   // touch a placed at p.
+  struct Scratch;
   void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
-                         float probeRadius, int partnerMask, int aCharge) const;
+                         float probeRadius, int partnerMask, int aCharge,
+                         Scratch& scratch) const;
   // Whether cache holds the neighbourhood of a at p, the grid around it unchanged.
   bool cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
                   float nearbyRadius, const std::list<PDBrec*>& exclude) const;
@@ -277,13 +328,10 @@ private:
 
   // The grid's handles live in _handles (a deque never moves its elements), so
   // that registering an atom allocates no node of its own and the handles are
-  // released in the order they were made, next to each other in memory.  A handle
-  // whose entry is dropped by reposition is emptied at once (its body is released)
-  // and reused for the next entry.
+  // released in the order they were made, next to each other in memory.  A moved
+  // atom keeps its handle: reposition moves the handle to the end of its new cell.
   AtomGrid _xyzBlocks;  // handles owned by _handles
   std::deque<PDBrec> _handles;
-  std::vector<PDBrec*> _freeHandles;           // emptied handles, for reuse
-  PDBrec _emptyHandle;                         // what an emptied handle holds
   std::map<std::string, Mover*> _motionDesc;   // owned movers
   std::list<BumperPoint*> _excludePoints;      // owned metal points
 
@@ -304,25 +352,37 @@ private:
   bool _cliqueTicks;
   std::ostream& _os;
 
-  float _maxVDWrad = 1.0f;
-
-  bool dot_subset_hook_on_ = false;
-  AtomsToScore* atoms_to_score_ptr_ = nullptr;  // not owned
+  // The state of one scoring thread.  The settings of the search of one clique
+  // (the largest atom radius and the dot-subset hook) and the working storage of
+  // atomScore belong to the thread that scores, so that groups far apart can be
+  // oriented at the same time.
+  static thread_local float _maxVDWrad;
+  static thread_local bool dot_subset_hook_on_;
+  static thread_local AtomsToScore* atoms_to_score_ptr_;  // not owned
+  static thread_local std::ostream* capturedMessages;     // see MessageCapture
 
   // Working storage of atomScore, kept so that scoring does not allocate once the
   // buffers have grown to the largest neighbourhood.
-  mutable std::vector<Candidate> _candidates;
-  mutable std::vector<Occluder> _occluders;
-  mutable RecordSet _excluded;  // the exclusions of the current scoring call
+  static Scratch& scratch();
 
-  // The last changes of the atom grid, for the neighbourhood caches.
+  // The last changes of the atom grid made on this thread, for the neighbourhood
+  // caches (a cache is only ever checked against the log it was stamped with).
   struct GridChange {
     const void* body = nullptr;
     LocBlk from, to;
   };
   static constexpr std::uint64_t ChangeLogSize = 64;
-  std::array<GridChange, ChangeLogSize> _changeLog{};
-  std::uint64_t _gridChanges = 0;  // changes since the grid was made
+  struct ChangeLog {
+    std::array<GridChange, ChangeLogSize> changes{};
+    std::uint64_t count = 0;  // changes recorded on this thread
+    std::uint64_t era = 0;    // unique over all threads and eras
+  };
+  static ChangeLog& changeLog();
+  // Starts a new era of this thread's change log: the caches gathered before it
+  // are gathered again.
+  static void beginEra();
+
+  std::mutex _handleLock;  // guards _handles while a pass runs on several threads
 };
 
 #endif

@@ -17,6 +17,13 @@ double squaredDistance(const Point3d& a, const Point3d& b) {
 
 }  // namespace
 
+int BondDepths::of(const PDBrec& a) const {
+  const auto it = _depths.find(a.bodyId());
+  return it == _depths.end() ? 0 : it->second;
+}
+
+void BondDepths::set(const PDBrec& a, int depth) { _depths[a.bodyId()] = depth; }
+
 bool foundInList(const PDBrec& a, const std::list<PDBrec*>& lst) {
   for (const PDBrec* r : lst)
     if (sameRecord(a, *r)) return true;
@@ -41,34 +48,38 @@ bool impossibleCovalent(const PDBrec& src, const PDBrec& a,
 }
 
 void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int depth,
-                int maxDepth, const std::list<PDBrec*>& atomsInGroup) {
+                int maxDepth, const std::list<PDBrec*>& atomsInGroup, BondDepths& marks) {
   std::list<PDBrec*> bonded;
   std::list<PDBrec*> rest;
   const Point3d srcLoc = src.loc();
   const float srcCov = src.elem().covalentRadius();
 
   for (PDBrec* a : candidates) {
-    if (!(a->mark() < 1 || a->mark() > depth)) continue;  // reached by a path as short
+    const int mark = marks.of(*a);
+    if (!(mark < 1 || mark > depth)) continue;  // reached by a path as short
     if (diffAltLoc(src, *a)) continue;
 
     const double R = srcCov + a->elem().covalentRadius();
     const double s = squaredDistance(srcLoc, a->loc());
     const double hi = R + 0.2, lo = R - 0.5;
     if (s <= hi * hi && s > lo * lo && !impossibleCovalent(src, *a, atomsInGroup)) {
-      a->mark(depth);
+      marks.set(*a, depth);
       bonded.push_back(a);
     } else {
       rest.push_back(a);
     }
   }
   if (depth < maxDepth)
-    for (PDBrec* b : bonded) countBonds(*b, rest, depth + 1, maxDepth, atomsInGroup);
+    for (PDBrec* b : bonded) countBonds(*b, rest, depth + 1, maxDepth, atomsInGroup, marks);
 }
 
 void bondedList(const PDBrec& src, const std::list<PDBrec*>& nearby, int nbonds,
                 const std::list<PDBrec*>& atomsInGroup, std::list<PDBrec*>& bondedAtoms) {
-  for (PDBrec* a : nearby) a->mark(0);
-  countBonds(src, nearby, 1, nbonds, atomsInGroup);
-  for (PDBrec* a : nearby)
-    if (a->mark() >= 1 && a->mark() <= nbonds) bondedAtoms.push_front(new PDBrec(*a));
+  BondDepths marks;
+  marks.reserve(nearby.size());
+  countBonds(src, nearby, 1, nbonds, atomsInGroup, marks);
+  for (PDBrec* a : nearby) {
+    const int mark = marks.of(*a);
+    if (mark >= 1 && mark <= nbonds) bondedAtoms.push_front(new PDBrec(*a));
+  }
 }

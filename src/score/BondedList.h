@@ -3,14 +3,28 @@
 // A group's atom does not "contact" the atoms it is bonded to, or bonded to
 // through one or two intermediate atoms; their interiors hide its dots.  These
 // functions find those atoms from distances alone, marking each with the number
-// of bonds on the shortest path found.  The marks live in the records (`mark`),
-// so a search resets the marks of the atoms it looks at first.
+// of bonds on the shortest path found.  The marks belong to one search (a
+// BondDepths), not to the records, so that searches around groups prepared at the
+// same time on different threads can pass through the same atoms.
 #ifndef HAPSEL_SCORE_BONDEDLIST_H
 #define HAPSEL_SCORE_BONDEDLIST_H
 
 #include <list>
+#include <unordered_map>
 
 class PDBrec;
+
+// The number of bonds on the shortest path found to each atom of one search, by
+// the atom's record body (0: not reached).
+class BondDepths {
+public:
+  int of(const PDBrec& a) const;
+  void set(const PDBrec& a, int depth);
+  void reserve(std::size_t n) { _depths.reserve(n); }
+
+private:
+  std::unordered_map<const void*, int> _depths;
+};
 
 // True when the list holds a record of the same kind equal byte for byte to a's.
 bool foundInList(const PDBrec& a, const std::list<PDBrec*>& lst);
@@ -28,11 +42,10 @@ bool impossibleCovalent(const PDBrec& src, const PDBrec& a,
 // alternate conformation, the squared distance within ((R - 0.5)^2, (R + 0.2)^2]
 // with R the sum of covalent radii, and not impossibleCovalent.
 void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int depth,
-                int maxDepth, const std::list<PDBrec*>& atomsInGroup);
+                int maxDepth, const std::list<PDBrec*>& atomsInGroup, BondDepths& marks);
 
-// Clears the marks of the nearby atoms, marks those within nbonds bonds of src,
-// and puts a new handle on each of them (sharing its body, owned by the caller)
-// at the front of bondedAtoms.
+// Marks the nearby atoms within nbonds bonds of src and puts a new handle on each
+// of them (sharing its body, owned by the caller) at the front of bondedAtoms.
 void bondedList(const PDBrec& src, const std::list<PDBrec*>& nearby, int nbonds,
                 const std::list<PDBrec*>& atomsInGroup, std::list<PDBrec*>& bondedAtoms);
 

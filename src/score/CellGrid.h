@@ -12,6 +12,7 @@
 #define HAPSEL_SCORE_CELLGRID_H
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -66,7 +67,34 @@ public:
     }
     Chunk& c = _chunks[s.tail];
     c.items[c.count++] = e;
-    ++_size;
+    _size.fetch_add(1, std::memory_order_relaxed);
+  }
+
+  // Makes cell b (an empty cell when new) able to hold `count` entries, so that
+  // adding entries up to that many allocates nothing.  Entries of different cells
+  // may then be added and removed on different threads at the same time, as long
+  // as no cell is used by two threads at once and the grid makes no new cell.
+  void reserve(const LocBlk& b, std::size_t count) {
+    Slot& s = slotFor(CellKey::of(b));
+    if (s.head == Empty) s.head = s.tail = newChunk();
+    std::size_t room = ChunkSize;
+    std::uint32_t last = s.head;
+    while (_chunks[last].next != Empty) {
+      last = _chunks[last].next;
+      room += ChunkSize;
+    }
+    for (; room < count; room += ChunkSize) {
+      const std::uint32_t next = newChunk();
+      _chunks[last].next = next;
+      last = next;
+    }
+  }
+
+  // The number of entries cell b holds.
+  std::size_t countInCell(const LocBlk& b) const {
+    std::size_t n = 0;
+    forEachInCell(b, [&n](const T&) { ++n; });
+    return n;
   }
 
   // Calls f(entry) for the entries of cell b, in order.  f must not change the grid.
@@ -117,12 +145,12 @@ public:
     s->tail = write;
     for (std::uint32_t i = _chunks[write].next; i != Empty; i = _chunks[i].next)
       _chunks[i].count = 0;
-    _size -= removed;
+    _size.fetch_sub(removed, std::memory_order_relaxed);
     return removed;
   }
 
-  std::size_t size() const { return _size; }
-  bool empty() const { return _size == 0; }
+  std::size_t size() const { return _size.load(std::memory_order_relaxed); }
+  bool empty() const { return size() == 0; }
 
   // Every entry with its cell, cells in key order, entries in cell order.
   std::vector<value_type> ordered() const {
@@ -132,7 +160,7 @@ public:
     std::sort(used.begin(), used.end(),
               [](const Slot* a, const Slot* b) { return a->key < b->key; });
     std::vector<value_type> all;
-    all.reserve(_size);
+    all.reserve(size());
     for (const Slot* s : used) {
       const LocBlk b = s->key.locBlk();
       for (std::uint32_t i = s->head; i != Empty; i = _chunks[i].next)
@@ -191,8 +219,10 @@ private:
     return static_cast<std::uint32_t>(_chunks.size() - 1);
   }
 
-  // The slot of cell k, claimed (with no chunk yet) when the cell is new.
+  // The slot of cell k, claimed (with no chunk yet) when the cell is new.  A cell
+  // that exists is found without touching the table.
   Slot& slotFor(const CellKey& k) {
+    if (Slot* s = find(k)) return *s;
     // Kept at most half full so that probes stay short.
     if (2 * (_used + 1) > _slots.size()) rehash(2 * _slots.size());
     const std::size_t mask = _slots.size() - 1;
@@ -222,7 +252,7 @@ private:
   std::vector<Slot> _slots;
   std::vector<Chunk> _chunks;
   std::size_t _used = 0;  // slots holding a cell
-  std::size_t _size = 0;
+  std::atomic<std::size_t> _size{0};  // counted by threads adding to different cells
   mutable std::vector<value_type> _snapshot;
 };
 

@@ -180,73 +180,84 @@ struct BestOrientation {
 }  // namespace
 
 int AtomPositions::orientSingles(const std::list<Mover*>& singles) {
-  ReportFormat format(_os);
   int changed = 0;
+  bool first = true;
   for (Mover* m : singles) {
     if (m == nullptr || !m->_valid) continue;
-    const int n = m->numOrientations(Mover::LOW_RES);
-    m->_bestOrientation = 0;
-    m->_bestScore = Mover::LowestScore;
-    m->_bestHasBadBump = false;
-    BestOrientation best;
-
-    // One pass over the orientations of one strategy; coarse keeps the first of
-    // equal totals, fine always starts from its orientation 0.
-    const auto pass = [&](Mover::SearchStrategy ss, int count) {
-      for (int o = 0; o < count; ++o) {
-        if (!m->setOrientation(o, *this, ss)) break;
-        double penalty = 0.0;
-        float bump = 0.0f, hb = 0.0f;
-        bool badBump = false;
-        const double s = m->determineScore(*this, _dotBucket, _nBondCutoff, _probeRadius,
-                                           _pmag, penalty, bump, hb, badBump);
-        if ((ss == Mover::HIGH_RES && o == 0) || s + penalty > best.penalty + m->_bestScore) {
-          if (ss == Mover::LOW_RES)
-            m->_bestOrientation = o;
-          else
-            m->_bestHiResOrientation = o;
-          m->_bestScore = s;
-          m->_bestHasBadBump = badBump;
-          best = {penalty, bump, hb, badBump};
-        }
-        if (_verbose && _showOrientScore) {
-          if (ss == Mover::LOW_RES)
-            _os << m->_descr << "[" << o + 1;
-          else
-            _os << ">" << m->_descr << "[" << m->_bestOrientation + 1 << "." << o + 1;
-          _os << ":" << m->describeOrientation() << "] bump=" << bump << ", HB=" << hb
-              << ", penalty=" << penalty << ", bestScore=" << m->_bestScore;
-          if (badBump) _os << ", BADBUMP";
-          _os << "\n";
-        }
-        if (m->canFlip()) m->trackFlipMaxScore(m->flipState(), s, badBump);
-      }
-    };
-
-    pass(Mover::LOW_RES, n);
-    if (m->_orientation != m->_bestOrientation)
-      m->setOrientation(m->_bestOrientation, *this, Mover::LOW_RES);
-
-    bool isChanged;
-    if (m->hasHires()) {
-      pass(Mover::HIGH_RES, m->numOrientations(Mover::HIGH_RES));
-      if (m->_hiResOrientation != m->_bestHiResOrientation)
-        m->setOrientation(m->_bestHiResOrientation, *this, Mover::HIGH_RES);
-      isChanged = !m->isDefaultO(m->_bestHiResOrientation, Mover::HIGH_RES);
-    } else {
-      isChanged = !m->isDefaultO(m->_bestOrientation, Mover::LOW_RES);
-    }
-    if (isChanged) ++changed;
-
-    if (m->canFlip() && m->flipState() != 0) m->markFlipAtoms();
-
-    if (_verbose) {
-      _os << " orientation " << m->_bestOrientation + 1 << ":" << m->_descr << ":"
-          << m->describeOrientation() << ": bump=" << best.bump << ", HB=" << best.hb
-          << ", total=" << m->_bestScore;
-      if (best.badBump) _os << ", BADBUMP";
-      _os << "\n";
-    }
+    if (orientSingle(*m, first)) ++changed;
+    first = false;
   }
   return changed;
+}
+
+bool AtomPositions::orientSingle(Mover& mover, bool firstOfList) {
+  std::ostream& os = messageStream();
+  // The report format of the whole list: its field width of 8 holds only for
+  // the first item written, by the first singleton.
+  ReportFormat format(os);
+  if (!firstOfList) os.width(0);
+  Mover* const m = &mover;
+  const int n = m->numOrientations(Mover::LOW_RES);
+  m->_bestOrientation = 0;
+  m->_bestScore = Mover::LowestScore;
+  m->_bestHasBadBump = false;
+  BestOrientation best;
+
+  // One pass over the orientations of one strategy; coarse keeps the first of
+  // equal totals, fine always starts from its orientation 0.
+  const auto pass = [&](Mover::SearchStrategy ss, int count) {
+    for (int o = 0; o < count; ++o) {
+      if (!m->setOrientation(o, *this, ss)) break;
+      double penalty = 0.0;
+      float bump = 0.0f, hb = 0.0f;
+      bool badBump = false;
+      const double s = m->determineScore(*this, _dotBucket, _nBondCutoff, _probeRadius,
+                                         _pmag, penalty, bump, hb, badBump);
+      if ((ss == Mover::HIGH_RES && o == 0) || s + penalty > best.penalty + m->_bestScore) {
+        if (ss == Mover::LOW_RES)
+          m->_bestOrientation = o;
+        else
+          m->_bestHiResOrientation = o;
+        m->_bestScore = s;
+        m->_bestHasBadBump = badBump;
+        best = {penalty, bump, hb, badBump};
+      }
+      if (_verbose && _showOrientScore) {
+        if (ss == Mover::LOW_RES)
+          os << m->_descr << "[" << o + 1;
+        else
+          os << ">" << m->_descr << "[" << m->_bestOrientation + 1 << "." << o + 1;
+        os << ":" << m->describeOrientation() << "] bump=" << bump << ", HB=" << hb
+            << ", penalty=" << penalty << ", bestScore=" << m->_bestScore;
+        if (badBump) os << ", BADBUMP";
+        os << "\n";
+      }
+      if (m->canFlip()) m->trackFlipMaxScore(m->flipState(), s, badBump);
+    }
+  };
+
+  pass(Mover::LOW_RES, n);
+  if (m->_orientation != m->_bestOrientation)
+    m->setOrientation(m->_bestOrientation, *this, Mover::LOW_RES);
+
+  bool isChanged;
+  if (m->hasHires()) {
+    pass(Mover::HIGH_RES, m->numOrientations(Mover::HIGH_RES));
+    if (m->_hiResOrientation != m->_bestHiResOrientation)
+      m->setOrientation(m->_bestHiResOrientation, *this, Mover::HIGH_RES);
+    isChanged = !m->isDefaultO(m->_bestHiResOrientation, Mover::HIGH_RES);
+  } else {
+    isChanged = !m->isDefaultO(m->_bestOrientation, Mover::LOW_RES);
+  }
+
+  if (m->canFlip() && m->flipState() != 0) m->markFlipAtoms();
+
+  if (_verbose) {
+    os << " orientation " << m->_bestOrientation + 1 << ":" << m->_descr << ":"
+        << m->describeOrientation() << ": bump=" << best.bump << ", HB=" << best.hb
+        << ", total=" << m->_bestScore;
+    if (best.badBump) os << ", BADBUMP";
+    os << "\n";
+  }
+  return isChanged;
 }

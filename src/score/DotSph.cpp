@@ -72,16 +72,34 @@ void DotSphRep::build(float radius, float density) {
   _count = makeDots(radius, _points.data() + 1, n);
 }
 
-const DotSph& DotSphManager::fetch(float radius) {
-  for (auto it = _spheres.rbegin(); it != _spheres.rend(); ++it) {
-    const DotSph& s = **it;
+const DotSph* DotSphManager::find(float radius, int built) const {
+  for (int i = built - 1; i >= 0; --i) {
+    const DotSph& s = *_spheres[i];
     if (std::fabs(s.radius() - radius) < _radFuzz &&
         std::fabs(s.density() - _density) < _densFuzz) {
-      return s;
+      return &s;
     }
   }
-  _spheres.push_back(std::make_unique<DotSph>(radius, _density));
-  return *_spheres.back();
+  return nullptr;
+}
+
+const DotSph& DotSphManager::fetch(float radius) {
+  const int built = _built.load(std::memory_order_acquire);
+  if (built < MaxSpheres)
+    if (const DotSph* s = find(radius, built)) return *s;
+  const std::lock_guard<std::mutex> guard(_lock);
+  // Another thread may have built it meanwhile; spheres past the fixed slots are
+  // newer than all of them.
+  for (auto it = _moreSpheres.rbegin(); it != _moreSpheres.rend(); ++it)
+    if (std::fabs(it->radius() - radius) < _radFuzz &&
+        std::fabs(it->density() - _density) < _densFuzz)
+      return *it;
+  const int now = _built.load(std::memory_order_relaxed);
+  if (const DotSph* s = find(radius, now)) return *s;
+  if (now == MaxSpheres) return _moreSpheres.emplace_back(radius, _density);
+  _spheres[now] = std::make_unique<DotSph>(radius, _density);
+  _built.store(now + 1, std::memory_order_release);
+  return *_spheres[now];
 }
 
 float DotSphManager::density(float value) { return std::exchange(_density, value); }
@@ -89,11 +107,22 @@ float DotSphManager::radFuzz(float value) { return std::exchange(_radFuzz, value
 float DotSphManager::densFuzz(float value) { return std::exchange(_densFuzz, value); }
 
 const std::vector<Point3d>& DotSphRep::scaledDots(double length) const {
-  for (const Shell& sh : _shells)
+  const int made = _shellCount.load(std::memory_order_acquire);
+  for (int i = 0; i < made; ++i)
+    if (_shells[i].length == length) return _shells[i].points;
+  const std::lock_guard<std::mutex> guard(_shellLock);
+  const int now = _shellCount.load(std::memory_order_relaxed);
+  for (int i = made; i < now; ++i)
+    if (_shells[i].length == length) return _shells[i].points;
+  for (const Shell& sh : _moreShells)
     if (sh.length == length) return sh.points;
   Shell sh{length, {}};
   sh.points.reserve(static_cast<std::size_t>(_count));
   for (int i = 1; i <= _count; ++i) sh.points.push_back(_points[i].scaled(length));
-  _shells.push_back(std::move(sh));
-  return _shells.back().points;
+  if (now < MaxShells) {
+    _shells[now] = std::move(sh);
+    _shellCount.store(now + 1, std::memory_order_release);
+    return _shells[now].points;
+  }
+  return _moreShells.emplace_back(std::move(sh)).points;
 }

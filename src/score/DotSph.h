@@ -8,7 +8,11 @@
 #ifndef HAPSEL_SCORE_DOTSPH_H
 #define HAPSEL_SCORE_DOTSPH_H
 
+#include <array>
+#include <atomic>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "toolclasses/Point3d.h"
@@ -49,7 +53,13 @@ private:
   };
   int _count = 0;
   std::vector<Point3d> _points;
-  mutable std::vector<Shell> _shells;  // the lengths asked for so far
+  // The lengths asked for so far.  Threads read the shells made without a lock;
+  // a new shell is made under the lock and published by the count.
+  static constexpr int MaxShells = 16;
+  mutable std::array<Shell, MaxShells> _shells;
+  mutable std::atomic<int> _shellCount{0};
+  mutable std::deque<Shell> _moreShells;  // past MaxShells, all under the lock
+  mutable std::mutex _shellLock;
   float _radius = 0.0f;
   float _density = 0.0f;
 };
@@ -102,11 +112,23 @@ public:
   float radFuzz(float value);
   float densFuzz(float value);
 
-  int numSpheres() const { return static_cast<int>(_spheres.size()); }
+  int numSpheres() const {
+    const std::lock_guard<std::mutex> guard(_lock);
+    return _built.load(std::memory_order_relaxed) + static_cast<int>(_moreSpheres.size());
+  }
 
 private:
-  // Oldest first; the lookup walks from the back, newest first.
-  std::vector<std::unique_ptr<DotSph>> _spheres;
+  // The sphere built last that matches, or null.
+  const DotSph* find(float radius, int built) const;
+
+  // Oldest first; the lookup walks from the back, newest first.  Threads look up
+  // the spheres built without a lock; a new one is built under the lock and
+  // published by the count, so the slots never move.
+  static constexpr int MaxSpheres = 256;
+  std::array<std::unique_ptr<DotSph>, MaxSpheres> _spheres;
+  std::atomic<int> _built{0};
+  std::deque<DotSph> _moreSpheres;  // past MaxSpheres, all under the lock
+  mutable std::mutex _lock;
   float _density;
   float _radFuzz;
   float _densFuzz;

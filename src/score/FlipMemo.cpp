@@ -272,6 +272,7 @@ void FlipMemo::finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) {
         atomPlacementPlan::calcLoc(pp.planType, _origLoc[pp.a], _origLoc[pp.b], _origLoc[pp.c],
                                    _origLoc[0], pp.dist, pp.ang1, pp.ang2);
   }
+  _placesFrozen = true;
 }
 
 // --- orientations --------------------------------------------------------------------------
@@ -416,6 +417,26 @@ int FlipMemo::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverN
   for (int i = 1; i <= fam.numMoved; ++i) add(i);
   for (int h = fam.numProtons - 1; h >= 0; --h) add(fam.protons[h].target);
   return count;
+}
+
+void FlipMemo::footprint(std::vector<Sphere>& out) const {
+  // The residue's atoms where they are, wide enough for the hydrogens placed
+  // on them, and every frozen place an orientation can put an atom at.
+  constexpr double HydrogenReach = 1.3;
+  constexpr double Margin = 0.05;
+  for (const auto& [name, atom] : _fromRes)
+    if (atom != nullptr) out.push_back({atom->loc(), HydrogenReach});
+  if (!_isComplete || !_placesFrozen) return;
+  const ResFlip& rf = ResFlips[_resType];
+  const auto place = [&](int k) {
+    if (!(_origLoc[k] == MarkerPosition)) out.push_back({_origLoc[k], Margin});
+  };
+  for (int k = 1; k <= rf.numNamed; ++k) place(k);
+  for (int h = 0; h < rf.family->numProtons; ++h) place(rf.family->protons[h].target);
+}
+
+int FlipMemo::movingAtomCount() const {
+  return _isComplete ? ResFlips[_resType].family->numMoved : 0;
 }
 
 std::list<AtomDescr> FlipMemo::getAtDescOfAllPos(float&) {

@@ -66,6 +66,8 @@ public:
   int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
                   float& maxVDWrad) override;
   std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) override;
+  void footprint(std::vector<Sphere>& out) const override;
+  int movingAtomCount() const override;
   void setHydAngle(double, AtomPositions&) override {}
   int numOrientations(SearchStrategy ss) override;
   void limitOrientations(bool doFlip, SearchStrategy ss) override;
@@ -123,6 +125,7 @@ private:
   std::map<std::string, PDBrec*> _fromRes;  // atoms offered, by atom name (not owned)
   int _resType = -1;                        // index of the residue's name set, -1: none
   bool _isComplete = false;
+  bool _placesFrozen = false;  // finalize has set _wrkAtom and _origLoc
   int _firstOrient = 0;
   int _numOrient = 0;
   std::array<PDBrec, NumPointSlots> _wrkAtom;

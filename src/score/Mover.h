@@ -11,10 +11,12 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "model/AtomDescr.h"
 #include "score/BumperPoint.h"
 #include "score/LocBlk.h"
+#include "toolclasses/OrderedTasks.h"
 
 class AtomPositions;
 class DotSphManager;
@@ -61,6 +63,14 @@ public:
                           float& maxVDWrad) = 0;
   // Every distinct position of every scored atom over all coarse orientations.
   virtual std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) = 0;
+  // Appends spheres that hold every position each atom the group scores or moves
+  // can take, in any orientation, before or after finalize.
+  virtual void footprint(std::vector<Sphere>& out) const = 0;
+  // How many of its atoms move when the group changes orientation.
+  virtual int movingAtomCount() const = 0;
+  // Whether finalize moves atoms (a hydroxyl turns its hydrogen to its least
+  // clashing angle there); the other groups only read around them.
+  virtual bool movesWhenFinalized() const { return false; }
   // Rotors: turn the hydrogens to this dihedral (degrees).
   virtual void setHydAngle(double newAng, AtomPositions& xyz) = 0;
   virtual int numOrientations(SearchStrategy ss) = 0;

@@ -11,8 +11,12 @@
 // only the distance test and the tests that depend on where atoms are, so the
 // neighbours it keeps, and their order, are those a fresh walk would give.
 //
-// The cache is valid while the grid around it is unchanged.  The grid counts its
-// changes and remembers the last few; a change of an atom that is always
+// The cache is valid while the grid around it is unchanged.  Each thread counts
+// the grid changes it makes and remembers the last few.  A cache is only trusted
+// on the thread that gathered it and within one era of that thread's log: a new
+// era begins with every group a pass runs on several threads, since the groups
+// run before it on other threads may have changed the grid (groups running at
+// the same time are too far away to matter).  A change of an atom that is always
 // excluded from the score (the atom itself, its bonded atoms: the group's own
 // turning hydrogens) or one that stays outside the cached cells leaves the cache
 // valid, any other change (or too many changes to tell) makes it gathered again.
@@ -37,13 +41,15 @@ struct NeighbourCache {
   Point3d pivot;          // the point the atom turns about
   double reach = -1.0;    // entries within reach of the pivot were gathered
   double cellLo[3] = {0, 0, 0}, cellHi[3] = {0, 0, 0};  // cell numbers walked
-  std::uint64_t stamp = 0;  // the grid's change count when last checked
+  std::uint64_t era = 0;    // the change log's era when gathered (0: none)
+  std::uint64_t stamp = 0;  // that log's change count when last checked
   std::vector<const PDBrec*> entries;  // in visiting order
   std::vector<const void*> quiet;      // bodies never scored against the atom
 
   // Forgets the entries (the exclusion list changed, or the group was rebuilt).
   void reset() {
     grid = nullptr;
+    era = 0;
     atom = nullptr;
     exclude = nullptr;
     entries.clear();

@@ -164,6 +164,12 @@ int RotDonor::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverN
                            maxVDWrad);
 }
 
+void RotDonor::footprint(std::vector<Sphere>& out) const {
+  rotor::footprint(_heavyPos, _heavyAtom, _rot, out);
+}
+
+int RotDonor::movingAtomCount() const { return static_cast<int>(_rot.size()); }
+
 std::list<AtomDescr> RotDonor::getAtDescOfAllPos(float&) {
   return rotor::describeAllPositions(_heavyAtom, _rot, _angles, _angle, _axisPos, _heavyPos);
 }

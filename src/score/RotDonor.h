@@ -63,6 +63,9 @@ public:
   int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
                   float& maxVDWrad) override;
   std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) override;
+  void footprint(std::vector<Sphere>& out) const override;
+  int movingAtomCount() const override;
+  bool movesWhenFinalized() const override { return true; }
   void setHydAngle(double newAng, AtomPositions& xyz) override;
   int numOrientations(SearchStrategy ss) override {
     return ss == LOW_RES ? _numCoarse : NumFine;

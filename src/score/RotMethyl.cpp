@@ -1,5 +1,6 @@
 #include "score/RotMethyl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -161,6 +162,16 @@ int addBumpers(const std::list<PDBrec>& hydrogens, const std::vector<double>& of
   return n;
 }
 
+void footprint(const Point3d& heavyPos, const PDBrec& heavy, const std::list<PDBrec>& hydrogens,
+               std::vector<Sphere>& out) {
+  // A margin far above rounding: a turned hydrogen keeps its distance.
+  constexpr double Margin = 0.05;
+  double reach = 0.0;
+  for (const PDBrec& h : hydrogens) reach = std::max(reach, distance2(h.loc(), heavyPos));
+  out.push_back({heavyPos, reach + Margin});
+  out.push_back({heavy.loc(), Margin});
+}
+
 }  // namespace rotor
 
 RotMethyl::RotMethyl(const Point3d& heavyPos, const Point3d& axisPos, double ang,
@@ -242,6 +253,12 @@ int RotMethyl::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int mover
   return rotor::addBumpers(_rot, offsets, _axisPos, _heavyPos, bblks, moverNumber,
                            maxVDWrad);
 }
+
+void RotMethyl::footprint(std::vector<Sphere>& out) const {
+  rotor::footprint(_heavyPos, _heavyAtom, _rot, out);
+}
+
+int RotMethyl::movingAtomCount() const { return static_cast<int>(_rot.size()); }
 
 std::list<AtomDescr> RotMethyl::getAtDescOfAllPos(float&) {
   std::vector<double> angles;

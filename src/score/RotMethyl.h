@@ -98,6 +98,11 @@ void turnToOrientation(Mover& m, int orientation, Mover::SearchStrategy ss, doub
                        std::list<PDBrec>& hydrogens, double& angle, const Point3d& axisPos,
                        const Point3d& heavyPos, AtomPositions& xyz);
 
+// The footprint of a rotating group: the hydrogens turn about an axis through
+// the heavy atom, so each stays at its distance from it.
+void footprint(const Point3d& heavyPos, const PDBrec& heavy, const std::list<PDBrec>& hydrogens,
+               std::vector<Sphere>& out);
+
 }  // namespace rotor
 
 class RotMethyl : public Mover {
@@ -128,6 +133,8 @@ public:
   int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
                   float& maxVDWrad) override;
   std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) override;
+  void footprint(std::vector<Sphere>& out) const override;
+  int movingAtomCount() const override;
   void setHydAngle(double newAng, AtomPositions& xyz) override;
   int numOrientations(SearchStrategy ss) override {
     return ss == LOW_RES ? NumCoarse : NumFine;

@@ -47,6 +47,11 @@ public:
     all.unique();
     return all;
   }
+  void footprint(std::vector<Sphere>& out) const override {
+    for (const auto& orientation : _positions)
+      for (const Point3d& p : orientation) out.push_back({p, 0.0});
+  }
+  int movingAtomCount() const override { return static_cast<int>(_atoms.size()); }
   void setHydAngle(double, AtomPositions&) override {}
   int numOrientations(SearchStrategy ss) override {
     return ss == LOW_RES ? static_cast<int>(_positions.size()) : 1;

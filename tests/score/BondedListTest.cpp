@@ -73,6 +73,13 @@ void freeHandles(std::list<PDBrec*>& l) {
   l.clear();
 }
 
+// The bond depths the search from src over the candidates finds.
+BondDepths depthsFrom(const PDBrec& src, const std::list<PDBrec*>& candidates, int nbonds) {
+  BondDepths d;
+  countBonds(src, candidates, 1, nbonds, {}, d);
+  return d;
+}
+
 TEST(BondedList, FollowsCovalentBondsUpToTheCutoff) {
   // A straight chain of carbons 1.5 A apart: only neighbours are bonded.
   Molecule m;
@@ -82,10 +89,11 @@ TEST(BondedList, FollowsCovalentBondsUpToTheCutoff) {
   const std::list<PDBrec*> nearby = m.all(c[0]);
   bondedList(*c[0], nearby, 3, {}, bonded);
 
-  EXPECT_EQ(c[1]->mark(), 1);
-  EXPECT_EQ(c[2]->mark(), 2);
-  EXPECT_EQ(c[3]->mark(), 3);
-  EXPECT_EQ(c[4]->mark(), 0);  // four bonds away
+  const BondDepths d = depthsFrom(*c[0], nearby, 3);
+  EXPECT_EQ(d.of(*c[1]), 1);
+  EXPECT_EQ(d.of(*c[2]), 2);
+  EXPECT_EQ(d.of(*c[3]), 3);
+  EXPECT_EQ(d.of(*c[4]), 0);  // four bonds away
   // New handles on the same bodies, each put at the front: reverse nearby order.
   ASSERT_EQ(bonded.size(), 3u);
   auto it = bonded.begin();
@@ -110,10 +118,11 @@ TEST(BondedList, AShorterPathFoundLaterWins) {
                   .type = "C"});
   std::list<PDBrec*> bonded;
   bondedList(*p[0], m.all(p[0]), 3, {}, bonded);
-  EXPECT_EQ(p[1]->mark(), 1);
-  EXPECT_EQ(p[4]->mark(), 1);
-  EXPECT_EQ(p[2]->mark(), 2);
-  EXPECT_EQ(p[3]->mark(), 2);
+  const BondDepths d = depthsFrom(*p[0], m.all(p[0]), 3);
+  EXPECT_EQ(d.of(*p[1]), 1);
+  EXPECT_EQ(d.of(*p[4]), 1);
+  EXPECT_EQ(d.of(*p[2]), 2);
+  EXPECT_EQ(d.of(*p[3]), 2);
   EXPECT_EQ(bonded.size(), 4u);
   freeHandles(bonded);
 }
@@ -128,21 +137,28 @@ TEST(BondedList, DistanceWindowAndConformations) {
   PDBrec* otherConf = m.add({.name = " C5", .xyz = {0, 0, -1.54}, .type = "C", .altLoc = 'B'});
   std::list<PDBrec*> bonded;
   bondedList(*src, m.all(src), 1, {}, bonded);
-  EXPECT_EQ(tooFar->mark(), 0);
-  EXPECT_EQ(edge->mark(), 1);
-  EXPECT_EQ(tooClose->mark(), 0);
-  EXPECT_EQ(otherConf->mark(), 0);
+  const BondDepths d = depthsFrom(*src, m.all(src), 1);
+  EXPECT_EQ(d.of(*tooFar), 0);
+  EXPECT_EQ(d.of(*edge), 1);
+  EXPECT_EQ(d.of(*tooClose), 0);
+  EXPECT_EQ(d.of(*otherConf), 0);
+  ASSERT_EQ(bonded.size(), 1u);
+  EXPECT_TRUE(bonded.front()->sameBody(*edge));
   freeHandles(bonded);
 }
 
-TEST(BondedList, MarksOfEarlierSearchesAreCleared) {
+TEST(BondedList, LeavesTheRecordsMarksAlone) {
+  // Searches around groups prepared on different threads pass through the same
+  // atoms: a search keeps its depths to itself, whatever the records hold.
   Molecule m;
   PDBrec* a = m.add({.name = " C1", .xyz = {0, 0, 0}, .type = "C"});
   PDBrec* b = m.add({.name = " C2", .xyz = {1.5, 0, 0}, .type = "C"});
   b->mark(7);
   std::list<PDBrec*> bonded;
   bondedList(*a, m.all(a), 3, {}, bonded);
-  EXPECT_EQ(b->mark(), 1);
+  EXPECT_EQ(b->mark(), 7);
+  ASSERT_EQ(bonded.size(), 1u);
+  EXPECT_TRUE(bonded.front()->sameBody(*b));
   freeHandles(bonded);
 }
 

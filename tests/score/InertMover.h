@@ -25,6 +25,8 @@ public:
   const PDBrec& exampleAtom() const override { return _atom; }
   int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
   std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
+  void footprint(std::vector<Sphere>&) const override {}
+  int movingAtomCount() const override { return 0; }
   void setHydAngle(double, AtomPositions&) override {}
   int numOrientations(SearchStrategy) override { return 1; }
   void limitOrientations(bool, SearchStrategy) override {}

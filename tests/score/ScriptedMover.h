@@ -69,6 +69,11 @@ public:
     return k;
   }
   std::list<AtomDescr> getAtDescOfAllPos(float&) override { return atoms; }
+  void footprint(std::vector<Sphere>& out) const override {
+    out.push_back({_atom.loc(), 0.0});
+    for (const auto& [p, r] : _bumpers) out.push_back({p, 0.0});
+  }
+  int movingAtomCount() const override { return 0; }
   void setHydAngle(double, AtomPositions&) override {}
   int numOrientations(SearchStrategy ss) override {
     return static_cast<int>(ss == LOW_RES ? _coarse.size() : _fine.size());

@@ -1,0 +1,153 @@
+// Orienting far-apart adjustable groups on several threads with the results of
+// orienting them one after the other.
+//
+// A group's work reads the atoms around its own (its contact scores, its bonded
+// atoms) and moves only its own atoms.  Two groups whose footprints stay farther
+// apart than independenceDistance() therefore neither see nor touch anything of
+// each other's: they run at the same time, while groups closer than that run in
+// their order (OrderedTasks).  What the threads share is made safe to share while
+// they run: the atom grid has room made beforehand in every cell a moving atom
+// can reach, so that moves allocate nothing; the scoring storage, the clique
+// search settings and the change log of the neighbourhood caches belong to each
+// thread; and each group's messages go to a buffer of its own, written out in
+// group order once all have run.
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <sstream>
+#include <utility>
+
+#include "chem/ElementInfo.h"
+#include "score/AtomPositions.h"
+
+namespace {
+
+struct CellKeyHash {
+  std::size_t operator()(const CellKey& k) const {
+    std::size_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint32_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+    h ^= static_cast<std::uint32_t>(k.z) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 29);
+  }
+};
+
+// The cell numbers along one axis that a sphere's bounding box covers: at most a
+// few, also for coordinates that are not finite or too large for a cell number.
+struct AxisCells {
+  double first = 0.0;
+  int count = 1;
+  AxisCells(double centre, double radius) {
+    const double lo = std::floor((centre - radius) * LocBlk::CellScale);
+    const double hi = std::floor((centre + radius) * LocBlk::CellScale);
+    if (!(lo <= hi) || !std::isfinite(lo)) {
+      first = std::floor(centre * LocBlk::CellScale);
+      return;
+    }
+    first = lo;
+    count = static_cast<int>(std::min(hi - lo, 7.0)) + 1;
+  }
+};
+
+}  // namespace
+
+double AtomPositions::independenceDistance() const {
+  // A margin far above rounding on every search radius.
+  constexpr double Margin = 0.1;
+  const double maxRadius = ElementInfo::StdElemTbl().maxExplicitHRadius();
+  // The contact score of an atom looks this far around it (the footprint holds
+  // every place the atom can take, and so the reach of its neighbourhood cache).
+  const double scoring = 2.0 * maxRadius + _probeRadius + Margin;
+  // The bonded atoms of a group's atoms, found when it is finalized; their
+  // handles are copied and their marks set, so two groups must not share them.
+  const double bonded = 0.5 * _nBondCutoff + 3.0 + Margin;
+  // The hydrogen-bond partners of a hydroxyl, found when it is finalized.
+  const double partners = 4.0 + Margin;
+  const double reads = std::max({scoring, bonded, partners});
+  // A search visits whole grid cells, which a moving atom of the other group may
+  // share with what it reads.
+  const double cellDiagonal = LocBlk::CellEdge * std::sqrt(3.0);
+  return std::max(reads + cellDiagonal, 2.0 * bonded) + 0.5;
+}
+
+std::vector<std::vector<Sphere>> AtomPositions::footprints(
+    const std::vector<std::vector<Mover*>>& groups) {
+  std::vector<std::vector<Sphere>> all(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i)
+    for (const Mover* m : groups[i]) m->footprint(all[i]);
+  return all;
+}
+
+void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups) {
+  // Cells by their numbers; a cell may receive every moving atom whose sphere's
+  // bounding box covers it.
+  std::unordered_map<CellKey, std::size_t, CellKeyHash> arrivals;
+  std::vector<Sphere> spheres;
+  for (const std::vector<Mover*>& group : groups) {
+    for (const Mover* m : group) {
+      const int moving = m->movingAtomCount();
+      if (moving == 0) continue;
+      spheres.clear();
+      m->footprint(spheres);
+      for (const Sphere& s : spheres) {
+        const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
+            az(s.centre.z(), s.radius);
+        for (int i = 0; i < ax.count; ++i)
+          for (int j = 0; j < ay.count; ++j)
+            for (int k = 0; k < az.count; ++k)
+              arrivals[CellKey::of(LocBlk::fromCellNumbers(ax.first + i, ay.first + j,
+                                                           az.first + k))] +=
+                  static_cast<std::size_t>(moving);
+      }
+    }
+  }
+  for (const auto& [key, extra] : arrivals) {
+    const LocBlk cell = key.locBlk();
+    _xyzBlocks.reserve(cell, _xyzBlocks.countInCell(cell) + extra);
+  }
+}
+
+void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, int threads,
+                              const std::function<void(int)>& task,
+                              const std::vector<bool>& writes) {
+  makeRoomForMoves(groups);
+  const OrderedTasks order(footprints(groups), independenceDistance(), writes);
+  std::vector<std::ostringstream> messages(groups.size());
+  std::ostream& out = messageStream();
+  order.run(threads, [&](int i) {
+    std::ostringstream& own = messages[static_cast<std::size_t>(i)];
+    own.copyfmt(out);
+    own.tie(nullptr);  // a buffer flushes nothing else
+    const MessageCapture capture(own);
+    // The groups run before this one on other threads may have moved atoms
+    // near it: its neighbourhood caches are gathered afresh.
+    beginEra();
+    task(i);
+  });
+  // Caches gathered by the groups must not be trusted by whatever runs next on
+  // this thread.
+  beginEra();
+  for (const std::ostringstream& own : messages) out << own.str();
+}
+
+void AtomPositions::finalizeMovers(int threads) {
+  if (threads <= 1) {
+    finalizeMovers();
+    return;
+  }
+  std::vector<std::vector<Mover*>> groups;
+  std::vector<bool> writes;
+  for (auto& [key, m] : _motionDesc) {
+    if (m == nullptr) continue;
+    m->_descr = key;
+    groups.push_back({m});
+    writes.push_back(m->movesWhenFinalized());
+  }
+  runGroups(
+      groups, threads,
+      [&](int i) {
+        groups[static_cast<std::size_t>(i)].front()->finalize(
+            _nBondCutoff, _useXplorNames, _useOldNames, _bbModel, *this, _dotBucket);
+      },
+      writes);
+}

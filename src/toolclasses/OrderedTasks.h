@@ -1,0 +1,61 @@
+// Work items that must give the results of running them one after the other, run
+// on several threads.
+//
+// Each task has a place in space: a few spheres holding every point where its
+// atoms can be.  Two tasks whose spheres come within a separation of each other
+// may read or change what the other reads or changes; such a pair runs in the
+// order given, the later one starting only when the earlier one has finished.
+// Two tasks that only read (changing nothing another task reads) never wait for
+// each other.
+// Tasks farther apart than that cannot see each other's work, so they run at the
+// same time, each as if alone.  Whatever the number of threads, every task then
+// sees exactly what it would have seen in a run in order.
+//
+//     OrderedTasks tasks(footprints, separation);
+//     tasks.run(threads, [&](int i) { orient(i); });
+#ifndef HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
+#define HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
+
+#include <functional>
+#include <vector>
+
+#include "toolclasses/Point3d.h"
+
+// A ball of space that a task's atoms can reach.
+struct Sphere {
+  Point3d centre;
+  double radius = 0.0;
+};
+
+class OrderedTasks {
+public:
+  using Footprint = std::vector<Sphere>;
+
+  // Task i comes after every earlier task j with a sphere whose centre lies
+  // within r_i + r_j + separation of one of task i's, unless neither task
+  // writes.  An empty `writes` means that every task does.
+  OrderedTasks(const std::vector<Footprint>& footprints, double separation,
+               const std::vector<bool>& writes = {});
+
+  int size() const { return static_cast<int>(_after.size()); }
+  // The later tasks that wait for task i, in increasing order.
+  const std::vector<int>& waitingFor(int i) const { return _after[i]; }
+  // The number of earlier tasks task i waits for.
+  int waitsOn(int i) const { return _waits[i]; }
+  // The most tasks any chain of waiting tasks holds: the least number of rounds a
+  // run on unlimited threads takes.
+  int longestChain() const;
+
+  // Calls task(i) once for every i, on up to `threads` threads (the calling thread
+  // alone when 1 or fewer), each after every task it waits for has returned.  A
+  // ready task with a lower number starts first.  An exception thrown by a task is
+  // rethrown here once every running task has returned; tasks not yet started are
+  // then not started.
+  void run(int threads, const std::function<void(int)>& task) const;
+
+private:
+  std::vector<std::vector<int>> _after;
+  std::vector<int> _waits;
+};
+
+#endif
