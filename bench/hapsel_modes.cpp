@@ -18,8 +18,9 @@
 // prints each one's median wall time and its speed-up against -THREADS1.  Every run
 // must write the standard output and standard error, and end with the exit status,
 // of the first -THREADS1 run of its file and mode: a difference prints a FAILED line,
-// once for each file, mode and thread count.  Timings are never judged.  --no-threads leaves this table out.  (The rows of
-// the first table run without -THREADS, that is with one thread per core.)
+// once for each file, mode and thread count.  Timings are never judged.
+// --no-threads leaves this table out.  (The rows of the first table run without
+// -THREADS, that is with one thread per core.)
 //
 //   bench_hapsel_modes [--reps N] [--atoms N] [--source FILE] [--binary PATH] [--keep]
 //                      [--no-threads]
