@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "OutputAtoms.h"
 #include "RunBinary.h"
 #include "SyntheticStructure.h"
 
@@ -83,14 +84,6 @@ std::string caseName(const testing::TestParamInfo<ThreadCase>& info) {
   return name;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    result.push_back(line);
-  return result;
-}
-
 // Empty when the texts are the same; otherwise the number and both versions of the
 // first line in which they differ, so that a failure shows one line and not two
 // whole outputs.
@@ -98,7 +91,7 @@ std::string firstDifference(const std::string& reference, const std::string& oth
                             const std::string& otherLabel) {
   if (reference == other)
     return "";
-  const std::vector<std::string> a = lines(reference), b = lines(other);
+  const std::vector<std::string> a = linesOf(reference), b = linesOf(other);
   std::size_t n = 0;
   while (n < a.size() && n < b.size() && a[n] == b[n])
     ++n;
