@@ -21,7 +21,9 @@ ElementInfo::ElementInfoRep* unknownRep() {
 
 }  // namespace
 
-ElementInfo::ElementInfo() : _rep(unknownRep()) { ++_rep->count; }
+ElementInfo::ElementInfo() : _rep(unknownRep()) {
+  _rep->count.fetch_add(1, std::memory_order_relaxed);
+}
 
 ElementInfo::ElementInfo(int atomicNumber, std::string name, std::string fullName,
                          float explicitHRadius, float implicitHRadius,
@@ -30,10 +32,13 @@ ElementInfo::ElementInfo(int atomicNumber, std::string name, std::string fullNam
                               explicitHRadius, implicitHRadius, covalentRadius,
                               std::move(color), flags}) {}
 
-ElementInfo::ElementInfo(const ElementInfo& other) : _rep(other._rep) { ++_rep->count; }
+ElementInfo::ElementInfo(const ElementInfo& other) : _rep(other._rep) {
+  _rep->count.fetch_add(1, std::memory_order_relaxed);
+}
 
 ElementInfo& ElementInfo::operator=(const ElementInfo& other) {
-  ++other._rep->count;  // first, so that self-assignment keeps the representation
+  // First, so that self-assignment keeps the representation.
+  other._rep->count.fetch_add(1, std::memory_order_relaxed);
   release();
   _rep = other._rep;
   return *this;
@@ -42,7 +47,7 @@ ElementInfo& ElementInfo::operator=(const ElementInfo& other) {
 ElementInfo::~ElementInfo() { release(); }
 
 void ElementInfo::release() {
-  if (--_rep->count == 0) delete _rep;
+  if (_rep->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _rep;
 }
 
 StandardElementTable& ElementInfo::StdElemTbl() {

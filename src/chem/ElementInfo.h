@@ -5,6 +5,7 @@
 #ifndef HAPSEL_CHEM_ELEMENTINFO_H
 #define HAPSEL_CHEM_ELEMENTINFO_H
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ public:
   bool isIgnored() const { return hasFlag(IGNORE); }
 
   // Number of handles sharing this representation.
-  int shareCount() const { return _rep->count; }
+  int shareCount() const { return _rep->count.load(std::memory_order_relaxed); }
   // True when both handles share one representation.
   bool sameRep(const ElementInfo& other) const { return _rep == other._rep; }
 
@@ -68,7 +69,9 @@ public:
   static StandardElementTable& StdElemTbl();
 
   struct ElementInfoRep {
-    int count = 1;
+    // Atoms of groups oriented at the same time on different threads change
+    // type (an amide N turning acceptor), copying shared handles.
+    std::atomic<int> count = 1;
     int atomicNumber = 0;
     std::string name;
     std::string fullName;

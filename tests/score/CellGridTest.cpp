@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "score/BumperPoint.h"
@@ -109,3 +110,41 @@ TEST(CellGrid, CoordinatesThatAreNotNumbersShareOneFarCell) {
 }
 
 }  // namespace
+
+// Room made beforehand lets threads fill and empty their own cells at the same
+// time: each cell ends as if its thread had been alone.
+TEST(CellGrid, ReservedCellsTakeEntriesFromSeveralThreads) {
+  constexpr int Threads = 4, CellsEach = 8, PerCell = 40;
+  std::vector<Entry> entries;
+  entries.reserve(Threads * CellsEach * PerCell);
+  CellGrid<const Entry*> grid;
+  std::vector<LocBlk> cells;
+  for (int c = 0; c < Threads * CellsEach; ++c) {
+    const Point3d p(3.2 * c + 0.1, 0.1, 0.1);
+    cells.emplace_back(p);
+    grid.reserve(cells.back(), PerCell);
+    for (int k = 0; k < PerCell; ++k) entries.push_back({p, c * 1000 + k});
+  }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < Threads; ++t) {
+    pool.emplace_back([&, t] {
+      for (int c = t * CellsEach; c < (t + 1) * CellsEach; ++c) {
+        const Entry* first = &entries[static_cast<std::size_t>(c * PerCell)];
+        // Fill, empty the odd ones, fill again: the count never passes the room.
+        for (int k = 0; k < PerCell; ++k) grid.add(cells[c], first + k);
+        grid.removeIf(cells[c], [](const Entry* e) { return e->id % 2 != 0; });
+        for (int k = 1; k < PerCell; k += 2) grid.add(cells[c], first + k);
+      }
+    });
+  }
+  for (std::thread& th : pool) th.join();
+  EXPECT_EQ(grid.size(), entries.size());
+  for (int c = 0; c < Threads * CellsEach; ++c) {
+    std::vector<int> expected;
+    for (int k = 0; k < PerCell; k += 2) expected.push_back(c * 1000 + k);
+    for (int k = 1; k < PerCell; k += 2) expected.push_back(c * 1000 + k);
+    std::vector<int> got;
+    for (const Entry* e : grid.cell(cells[c])) got.push_back(e->id);
+    EXPECT_EQ(got, expected) << "cell " << c;
+  }
+}

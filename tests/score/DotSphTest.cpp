@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -193,4 +194,34 @@ TEST(DotSphTest, ScaledDotsEqualEachDotScaled) {
     }
   }
   EXPECT_EQ(&s.scaledDots(1.42), &s.scaledDots(1.42));
+}
+
+// Threads scoring at the same time fetch spheres and probe shells: each radius
+// and length is made once and every thread gets the same one.
+TEST(DotSphManagerTest, ThreadsShareEachSphereAndShell) {
+  DotSphManager cache(Density);
+  constexpr int Threads = 6, Radii = 20;
+  std::vector<std::vector<const DotSph*>> seen(Threads);
+  std::vector<std::vector<const std::vector<Point3d>*>> shells(Threads);
+  std::vector<std::thread> pool;
+  for (int t = 0; t < Threads; ++t) {
+    pool.emplace_back([&, t] {
+      for (int k = 0; k < Radii; ++k) {
+        const int r = (k + 3 * t) % Radii;
+        const DotSph& s = cache.fetch(1.0f + 0.05f * r);
+        seen[t].push_back(&s);
+        shells[t].push_back(&s.scaledDots(s.radius() + 0.25));
+      }
+    });
+  }
+  for (std::thread& th : pool) th.join();
+  EXPECT_EQ(cache.numSpheres(), Radii);
+  for (int t = 0; t < Threads; ++t) {
+    for (int k = 0; k < Radii; ++k) {
+      const int r = (k + 3 * t) % Radii;
+      const DotSph& s = cache.fetch(1.0f + 0.05f * r);
+      EXPECT_EQ(seen[t][k], &s);
+      EXPECT_EQ(shells[t][k], &s.scaledDots(s.radius() + 0.25));
+    }
+  }
 }
