@@ -37,6 +37,15 @@ struct CellKey {
   LocBlk locBlk() const { return LocBlk::fromCellNumbers(x, y, z); }
 
   friend bool operator==(const CellKey&, const CellKey&) = default;
+  // For hash tables keyed by cell.
+  struct Hash {
+    std::size_t operator()(const CellKey& k) const {
+      std::uint64_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<std::uint32_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
+      h ^= static_cast<std::uint32_t>(k.z) * 0x165667B19E3779F9ull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
   friend bool operator<(const CellKey& a, const CellKey& b) {
     if (a.x != b.x) return a.x < b.x;
     if (a.y != b.y) return a.y < b.y;
@@ -197,12 +206,7 @@ private:
     std::uint32_t tail = Empty;  // chunk that takes the next entry
   };
 
-  static std::size_t hash(const CellKey& k) {
-    std::uint64_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint32_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<std::uint32_t>(k.z) * 0x165667B19E3779F9ull;
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
+  static std::size_t hash(const CellKey& k) { return CellKey::Hash()(k); }
 
   const Slot* find(const CellKey& k) const {
     const std::size_t mask = _slots.size() - 1;

@@ -23,15 +23,6 @@
 
 namespace {
 
-struct CellKeyHash {
-  std::size_t operator()(const CellKey& k) const {
-    std::size_t h = static_cast<std::uint32_t>(k.x) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<std::uint32_t>(k.y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= static_cast<std::uint32_t>(k.z) * 0x165667B19E3779F9ull;
-    return h ^ (h >> 29);
-  }
-};
-
 // The cell numbers along one axis that a sphere's bounding box covers: at most a
 // few, also for coordinates that are not finite or too large for a cell number.
 struct AxisCells {
@@ -81,7 +72,7 @@ std::vector<std::vector<Sphere>> AtomPositions::footprints(
 void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups) {
   // Cells by their numbers; a cell may receive every moving atom whose sphere's
   // bounding box covers it.
-  std::unordered_map<CellKey, std::size_t, CellKeyHash> arrivals;
+  std::unordered_map<CellKey, std::size_t, CellKey::Hash> arrivals;
   std::vector<Sphere> spheres;
   for (const std::vector<Mover*>& group : groups) {
     for (const Mover* m : group) {
