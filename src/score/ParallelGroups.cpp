@@ -16,6 +16,7 @@
 #include <cmath>
 #include <unordered_map>
 #include <sstream>
+#include <string>
 #include <utility>
 
 #include "chem/ElementInfo.h"
@@ -70,26 +71,30 @@ std::vector<std::vector<Sphere>> AtomPositions::footprints(
 }
 
 void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups) {
-  // Cells by their numbers; a cell may receive every moving atom whose sphere's
-  // bounding box covers it.
+  // A cell may receive every moving atom of each group whose footprint's bounding
+  // boxes cover it, all of a group's moving atoms at once at most.
   std::unordered_map<CellKey, std::size_t, CellKey::Hash> arrivals;
   std::vector<Sphere> spheres;
+  std::vector<CellKey> covered;
   for (const std::vector<Mover*>& group : groups) {
     for (const Mover* m : group) {
       const int moving = m->movingAtomCount();
       if (moving == 0) continue;
       spheres.clear();
       m->footprint(spheres);
+      covered.clear();
       for (const Sphere& s : spheres) {
         const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
             az(s.centre.z(), s.radius);
         for (int i = 0; i < ax.count; ++i)
           for (int j = 0; j < ay.count; ++j)
             for (int k = 0; k < az.count; ++k)
-              arrivals[CellKey::of(LocBlk::fromCellNumbers(ax.first + i, ay.first + j,
-                                                           az.first + k))] +=
-                  static_cast<std::size_t>(moving);
+              covered.push_back(CellKey::of(
+                  LocBlk::fromCellNumbers(ax.first + i, ay.first + j, az.first + k)));
       }
+      std::sort(covered.begin(), covered.end());
+      covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+      for (const CellKey& c : covered) arrivals[c] += static_cast<std::size_t>(moving);
     }
   }
   for (const auto& [key, extra] : arrivals) {
@@ -103,22 +108,25 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
                               const std::vector<bool>& writes) {
   makeRoomForMoves(groups);
   const OrderedTasks order(footprints(groups), independenceDistance(), writes);
-  std::vector<std::ostringstream> messages(groups.size());
+  std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
   order.run(threads, [&](int i) {
-    std::ostringstream& own = messages[static_cast<std::size_t>(i)];
+    std::ostringstream own;
     own.copyfmt(out);
     own.tie(nullptr);  // a buffer flushes nothing else
-    const MessageCapture capture(own);
-    // The groups run before this one on other threads may have moved atoms
-    // near it: its neighbourhood caches are gathered afresh.
-    beginEra();
-    task(i);
+    {
+      const MessageCapture capture(own);
+      // The groups run before this one on other threads may have moved atoms
+      // near it: its neighbourhood caches are gathered afresh.
+      beginEra();
+      task(i);
+    }
+    messages[static_cast<std::size_t>(i)] = own.str();
   });
   // Caches gathered by the groups must not be trusted by whatever runs next on
   // this thread.
   beginEra();
-  for (const std::ostringstream& own : messages) out << own.str();
+  for (const std::string& text : messages) out << text;
 }
 
 void AtomPositions::finalizeMovers(int threads) {
