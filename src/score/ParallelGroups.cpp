@@ -110,7 +110,11 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
   const OrderedTasks order(footprints(groups), independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
-  order.run(threads, [&](int i) {
+  // Starting a thread costs more than orienting a few groups: small structures
+  // take fewer threads than asked for.
+  constexpr int GroupsPerThread = 16;
+  const int useful = std::max(1, static_cast<int>(groups.size()) / GroupsPerThread);
+  order.run(std::min(threads, useful), [&](int i) {
     std::ostringstream own;
     own.copyfmt(out);
     own.tie(nullptr);  // a buffer flushes nothing else
