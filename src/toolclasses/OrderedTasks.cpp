@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <queue>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -200,7 +201,14 @@ void OrderedTasks::run(int threads, const std::function<void(int)>& task) const 
   std::vector<std::thread> pool;
   const int extra = std::min(threads, n) - 1;
   pool.reserve(static_cast<std::size_t>(extra));
-  for (int t = 0; t < extra; ++t) pool.emplace_back(work);
+  for (int t = 0; t < extra; ++t) {
+    // A system that refuses more threads gets the work done on those it gave.
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
   work();
   for (std::thread& t : pool) t.join();
   if (failure) std::rethrow_exception(failure);
