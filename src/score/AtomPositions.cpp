@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -51,6 +52,17 @@ thread_local float AtomPositions::_maxVDWrad = 1.0f;
 thread_local bool AtomPositions::dot_subset_hook_on_ = false;
 thread_local AtomPositions::AtomsToScore* AtomPositions::atoms_to_score_ptr_ = nullptr;
 thread_local std::ostream* AtomPositions::capturedMessages = nullptr;
+thread_local const std::vector<Sphere>* AtomPositions::_groupFootprint = nullptr;
+
+bool AtomPositions::inGroupFootprint(const Point3d& p) {
+  if (_groupFootprint == nullptr) return true;
+  for (const Sphere& s : *_groupFootprint) {
+    const double r = s.radius + 1e-6;
+    if (squaredDistance(p, s.centre) <= r * r) return true;
+  }
+  // A place that is no number is never compared with others' places.
+  return !(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+}
 
 AtomPositions::Scratch& AtomPositions::scratch() {
   static thread_local Scratch s;
@@ -110,6 +122,7 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   // A move within a cell changes no entry, but it can bring the atom within
   // reach of a cached neighbourhood: it is recorded too.
   noteChange(r, oldKey, newKey);
+  assert(inGroupFootprint(r.loc()));
   if (oldKey.sameCell(newKey)) return;
 
   // The atom's entries leave the old cell (r may itself be one of them: a caller
@@ -316,6 +329,7 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
   hasBadBump = false;
   const DotsForAtom* subset = nullptr;
   if (!scorable(a, subset)) return 0.0;
+  assert(inGroupFootprint(p));
   gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, nullptr, p);
   return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
                    hbSubScore, hasBadBump);
@@ -331,6 +345,7 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
   hasBadBump = false;
   const DotsForAtom* subset = nullptr;
   if (!scorable(a, subset)) return 0.0;
+  assert(inGroupFootprint(p));
   gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, &cache, pivot);
   return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
                    hbSubScore, hasBadBump);

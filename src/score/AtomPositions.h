@@ -360,6 +360,18 @@ private:
   static thread_local bool dot_subset_hook_on_;
   static thread_local AtomsToScore* atoms_to_score_ptr_;  // not owned
   static thread_local std::ostream* capturedMessages;     // see MessageCapture
+  // The footprint of the group this thread runs in a pass on several threads.
+  static thread_local const std::vector<Sphere>* _groupFootprint;
+  // Whether p lies in that footprint (always, outside such a pass).  Builds with
+  // assertions check every move and every scored position against it: a place
+  // outside the footprint could be one another thread works at.
+  static bool inGroupFootprint(const Point3d& p);
+  struct FootprintScope {
+    explicit FootprintScope(const std::vector<Sphere>& f) { _groupFootprint = &f; }
+    ~FootprintScope() { _groupFootprint = nullptr; }
+    FootprintScope(const FootprintScope&) = delete;
+    FootprintScope& operator=(const FootprintScope&) = delete;
+  };
 
   // Working storage of atomScore, kept so that scoring does not allocate once the
   // buffers have grown to the largest neighbourhood.

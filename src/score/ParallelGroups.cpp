@@ -107,7 +107,8 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
                               const std::function<void(int)>& task,
                               const std::vector<bool>& writes) {
   makeRoomForMoves(groups);
-  const OrderedTasks order(footprints(groups), independenceDistance(), writes);
+  const std::vector<std::vector<Sphere>> prints = footprints(groups);
+  const OrderedTasks order(prints, independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
   // Starting a thread costs more than orienting a few groups: small structures
@@ -123,6 +124,7 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
       // The groups run before this one on other threads may have moved atoms
       // near it: its neighbourhood caches are gathered afresh.
       beginEra();
+      const FootprintScope scope(prints[static_cast<std::size_t>(i)]);
       task(i);
     }
     messages[static_cast<std::size_t>(i)] = own.str();
