@@ -57,6 +57,10 @@ thread_local const std::vector<Sphere>* AtomPositions::_groupFootprint = nullptr
 bool AtomPositions::inGroupFootprint(const Point3d& p) {
   if (_groupFootprint == nullptr) return true;
   for (const Sphere& s : *_groupFootprint) {
+    // A group with a place that is no number runs alone.
+    if (!std::isfinite(s.centre.x()) || !std::isfinite(s.centre.y()) ||
+        !std::isfinite(s.centre.z()) || !std::isfinite(s.radius))
+      return true;
     const double r = s.radius + 1e-6;
     if (squaredDistance(p, s.centre) <= r * r) return true;
   }

@@ -41,6 +41,27 @@ struct AxisCells {
   }
 };
 
+// A sphere wider than this (a hydrogen given far from its heavy atom in a damaged
+// file) gets no room made in the grid cells it covers.
+constexpr double WidestRoomMade = 8.0;
+
+// A sphere that stands for no place: a task with it runs alone.
+const Sphere Anywhere{Point3d(std::nan(""), 0.0, 0.0), 0.0};
+
+// The footprints the order of the groups is planned with: a group with a sphere
+// too wide for room to be made for its moves runs alone, after every group
+// before it and before every group after it, when moving may allocate.
+std::vector<std::vector<Sphere>> orderedFootprints(const std::vector<std::vector<Sphere>>& prints) {
+  std::vector<std::vector<Sphere>> planned = prints;
+  for (std::vector<Sphere>& f : planned)
+    for (const Sphere& s : f)
+      if (!(s.radius <= WidestRoomMade)) {
+        f = {Anywhere};
+        break;
+      }
+  return planned;
+}
+
 }  // namespace
 
 double AtomPositions::independenceDistance() const {
@@ -108,7 +129,7 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
                               const std::vector<bool>& writes) {
   makeRoomForMoves(groups);
   const std::vector<std::vector<Sphere>> prints = footprints(groups);
-  const OrderedTasks order(prints, independenceDistance(), writes);
+  const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
   // Starting a thread costs more than orienting a few groups: small structures

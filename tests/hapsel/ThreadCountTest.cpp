@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +25,29 @@ namespace {
 // quick under the sanitizer build.
 constexpr int SyntheticCopies = 8;
 const char* const SyntheticLabel = "3mht_x8";
+// 1ubq with the hydroxyl hydrogen of Ser A 20 given 15 A from its oxygen, kept
+// there (-Keep) and turned (-ROTEXist): a group whose hydrogen sweeps a circle too
+// wide for room to be made in the grid beforehand, which must run alone.
+const char* const FarHydrogenLabel = "1ubq_farH";
+
+// Writes that structure; false when 1ubq cannot be read or the file written.
+bool writeFarHydrogen(const std::string& path) {
+  std::ifstream in(testDataFile("1ubq.pdb"));
+  std::ofstream out(path);
+  std::string line;
+  bool added = false;
+  while (std::getline(in, line)) {
+    out << line << "\n";
+    if (line.rfind("ATOM", 0) == 0 && line.compare(12, 14, " OG  SER A  20") == 0) {
+      char xyz[32];
+      std::snprintf(xyz, sizeof xyz, "%8.3f", std::stod(line.substr(30, 8)) + 15.0);
+      out << line.substr(0, 12) << " HG " << line.substr(16, 14) << xyz
+          << line.substr(38, 38) << " H\n";
+      added = true;
+    }
+  }
+  return added && static_cast<bool>(out);
+}
 
 // A hung worker shows as a run past this limit instead of a stalled suite.
 constexpr unsigned RunLimitSeconds = 240;
@@ -64,6 +89,8 @@ std::vector<ThreadCase> threadCases() {
       cases.push_back({file, {"-FLIP", "-SHOWSCore"}, threads});
   for (int threads : {2, 8})
     cases.push_back({SyntheticLabel, {"-FLIP"}, threads});
+  for (int threads : {2, 8})
+    cases.push_back({FarHydrogenLabel, {"-Keep", "-ROTEXist", "-FLIP"}, threads});
   return cases;
 }
 
@@ -116,6 +143,9 @@ TEST_P(ThreadCount, RunIsThatOfOneThread) {
     const SyntheticStructure source = SyntheticStructure::fromFile(testDataFile("3mht.pdb"));
     input = dir.file("3mht_x8.pdb");
     ASSERT_GT(source.write(input, SyntheticCopies), 0) << "could not write " << input;
+  } else if (c.file == FarHydrogenLabel) {
+    input = dir.file("1ubq_farH.pdb");
+    ASSERT_TRUE(writeFarHydrogen(input)) << "could not write " << input;
   }
   const auto run = [&](const std::string& threadOption) {
     std::vector<std::string> args;
