@@ -58,14 +58,12 @@ bool AtomPositions::inGroupFootprint(const Point3d& p) {
   if (_groupFootprint == nullptr) return true;
   for (const Sphere& s : *_groupFootprint) {
     // A group with a place that is no number runs alone.
-    if (!std::isfinite(s.centre.x()) || !std::isfinite(s.centre.y()) ||
-        !std::isfinite(s.centre.z()) || !std::isfinite(s.radius))
-      return true;
+    if (!s.finite()) return true;
     const double r = s.radius + 1e-6;
     if (squaredDistance(p, s.centre) <= r * r) return true;
   }
   // A place that is no number is never compared with others' places.
-  return !(std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z()));
+  return !isFinite(p);
 }
 
 AtomPositions::Scratch& AtomPositions::scratch() {
@@ -272,8 +270,8 @@ bool AtomPositions::gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a,
 
 void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
                                      const std::list<PDBrec*>& exclude, float probeRadius,
-                                     NeighbourCache* cache, const Point3d& pivot) const {
-  Scratch& scratch = AtomPositions::scratch();
+                                     NeighbourCache* cache, const Point3d& pivot,
+                                     Scratch& scratch) const {
   scratch.candidates.clear();
 
   // Hydrogen-bond partners: a donor hydrogen pairs with acceptors, an acceptor
@@ -302,9 +300,8 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   });
 }
 
-void AtomPositions::gatherOccluders(const PDBrec& a,
-                                    const std::list<PDBrec*>& exclude) const {
-  std::vector<Occluder>& occluders = scratch().occluders;
+void AtomPositions::gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude,
+                                    std::vector<Occluder>& occluders) const {
   occluders.clear();
   for (const PDBrec* e : exclude) {
     if (!usable(*e) || !interactingConfs(a, *e, _onlyA)) continue;
@@ -328,15 +325,8 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
                                 const std::list<PDBrec*>& exclude, const DotSph& dots,
                                 float probeRadius, bool onlyBumps, float& bumpSubScore,
                                 float& hbSubScore, bool& hasBadBump) const {
-  bumpSubScore = 0.0f;
-  hbSubScore = 0.0f;
-  hasBadBump = false;
-  const DotsForAtom* subset = nullptr;
-  if (!scorable(a, subset)) return 0.0;
-  assert(inGroupFootprint(p));
-  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, nullptr, p);
-  return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
-                   hbSubScore, hasBadBump);
+  return scoreAt(a, p, nearbyRadius, exclude, dots, probeRadius, onlyBumps, bumpSubScore,
+                 hbSubScore, hasBadBump, nullptr, p);
 }
 
 double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyRadius,
@@ -344,25 +334,34 @@ double AtomPositions::atomScore(const PDBrec& a, const Point3d& p, float nearbyR
                                 float probeRadius, bool onlyBumps, float& bumpSubScore,
                                 float& hbSubScore, bool& hasBadBump, NeighbourCache& cache,
                                 const Point3d& pivot) const {
+  return scoreAt(a, p, nearbyRadius, exclude, dots, probeRadius, onlyBumps, bumpSubScore,
+                 hbSubScore, hasBadBump, &cache, pivot);
+}
+
+double AtomPositions::scoreAt(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                              const std::list<PDBrec*>& exclude, const DotSph& dots,
+                              float probeRadius, bool onlyBumps, float& bumpSubScore,
+                              float& hbSubScore, bool& hasBadBump, NeighbourCache* cache,
+                              const Point3d& pivot) const {
   bumpSubScore = 0.0f;
   hbSubScore = 0.0f;
   hasBadBump = false;
   const DotsForAtom* subset = nullptr;
   if (!scorable(a, subset)) return 0.0;
   assert(inGroupFootprint(p));
-  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, &cache, pivot);
+  Scratch& scratch = AtomPositions::scratch();
+  gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, cache, pivot, scratch);
   return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
-                   hbSubScore, hasBadBump);
+                   hbSubScore, hasBadBump, scratch);
 }
 
 double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                 const std::list<PDBrec*>& exclude, const DotSph& dots,
                                 float probeRadius, bool onlyBumps, const DotsForAtom* subset,
                                 float& bumpSubScore, float& hbSubScore,
-                                bool& hasBadBump) const {
-  const Scratch& scratch = AtomPositions::scratch();
+                                bool& hasBadBump, Scratch& scratch) const {
   if (scratch.candidates.empty()) return 0.0;
-  gatherOccluders(a, exclude);
+  gatherOccluders(a, exclude, scratch.occluders);
 
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;

@@ -247,9 +247,11 @@ public:
   double independenceDistance() const;
   // The spheres of every group's footprint, one footprint per group.
   static std::vector<std::vector<Sphere>> footprints(const std::vector<std::vector<Mover*>>& groups);
-  // Gives every grid cell the groups' atoms can move into room for all of them, so
-  // that moving them allocates nothing while other threads read the grid.
-  void makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups);
+  // Gives every grid cell the groups' atoms can move into (within their
+  // footprints `prints`) room for all of them, so that moving them allocates
+  // nothing while other threads read the grid.
+  void makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
+                        const std::vector<std::vector<Sphere>>& prints);
   // Runs task(i) for every group i, on `threads` threads, groups whose footprints
   // come within independenceDistance() one after the other in their order; each
   // task's messages are written to the message stream in group order at the end.
@@ -299,12 +301,20 @@ private:
   bool aboveOccupancyCutoff(const PDBrec& r) const;
   // The dot subset of atom a while the hook is on; null when a is not listed.
   const DotsForAtom* dotSubsetFor(const PDBrec& a) const;
+  // The storage of one scoring call: the candidates, the occluders and the
+  // exclusions, kept per thread (see scratch()).
+  struct Scratch;
+  // The score of a at p on the candidates gathered around it (cache as in
+  // atomScore, or null).
+  double scoreAt(const PDBrec& a, const Point3d& p, float nearbyRadius,
+                 const std::list<PDBrec*>& exclude, const DotSph& dots, float probeRadius,
+                 bool onlyBumps, float& bumpSubScore, float& hbSubScore, bool& hasBadBump,
+                 NeighbourCache* cache, const Point3d& pivot) const;
   void gatherCandidates(const PDBrec& a, const Point3d& p, float nearbyRadius,
                         const std::list<PDBrec*>& exclude, float probeRadius,
-                        NeighbourCache* cache, const Point3d& pivot) const;
+                        NeighbourCache* cache, const Point3d& pivot, Scratch& scratch) const;
   // Appends b, which passed the distance pre-test, to the candidates when it can
   // touch a placed at p.
-  struct Scratch;
   void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                          float probeRadius, int partnerMask, int aCharge,
                          Scratch& scratch) const;
@@ -321,10 +331,11 @@ private:
   double scoreDots(const PDBrec& a, const Point3d& p, const std::list<PDBrec*>& exclude,
                    const DotSph& dots, float probeRadius, bool onlyBumps,
                    const DotsForAtom* subset, float& bumpSubScore, float& hbSubScore,
-                   bool& hasBadBump) const;
+                   bool& hasBadBump, Scratch& scratch) const;
   // Whether a is scored at all, and its dot subset while the hook is on.
   bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
-  void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude) const;
+  void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude,
+                       std::vector<Occluder>& occluders) const;
 
   // The grid's handles live in _handles (a deque never moves its elements), so
   // that registering an atom allocates no node of its own and the handles are

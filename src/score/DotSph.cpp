@@ -72,14 +72,14 @@ void DotSphRep::build(float radius, float density) {
   _count = makeDots(radius, _points.data() + 1, n);
 }
 
+bool DotSphManager::matches(const DotSph& s, float radius) const {
+  return std::fabs(s.radius() - radius) < _radFuzz &&
+         std::fabs(s.density() - _density) < _densFuzz;
+}
+
 const DotSph* DotSphManager::find(float radius, int built) const {
-  for (int i = built - 1; i >= 0; --i) {
-    const DotSph& s = *_spheres[i];
-    if (std::fabs(s.radius() - radius) < _radFuzz &&
-        std::fabs(s.density() - _density) < _densFuzz) {
-      return &s;
-    }
-  }
+  for (int i = built - 1; i >= 0; --i)
+    if (matches(*_spheres[i], radius)) return _spheres[i].get();
   return nullptr;
 }
 
@@ -91,9 +91,7 @@ const DotSph& DotSphManager::fetch(float radius) {
   // Another thread may have built it meanwhile; spheres past the fixed slots are
   // newer than all of them.
   for (auto it = _moreSpheres.rbegin(); it != _moreSpheres.rend(); ++it)
-    if (std::fabs(it->radius() - radius) < _radFuzz &&
-        std::fabs(it->density() - _density) < _densFuzz)
-      return *it;
+    if (matches(*it, radius)) return *it;
   const int now = _built.load(std::memory_order_relaxed);
   if (const DotSph* s = find(radius, now)) return *s;
   if (now == MaxSpheres) return _moreSpheres.emplace_back(radius, _density);

@@ -118,7 +118,9 @@ public:
   }
 
 private:
-  // The sphere built last that matches, or null.
+  // Whether s serves for this radius at the manager's density.
+  bool matches(const DotSph& s, float radius) const;
+  // The sphere built last among the first `built` that matches, or null.
   const DotSph* find(float radius, int built) const;
 
   // Oldest first; the lookup walks from the back, newest first.  Threads look up

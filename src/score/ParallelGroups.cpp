@@ -91,32 +91,29 @@ std::vector<std::vector<Sphere>> AtomPositions::footprints(
   return all;
 }
 
-void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups) {
+void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
+                                     const std::vector<std::vector<Sphere>>& prints) {
   // A cell may receive every moving atom of each group whose footprint's bounding
-  // boxes cover it, all of a group's moving atoms at once at most.
+  // boxes cover it, all of the group's moving atoms at once at most.
   std::unordered_map<CellKey, std::size_t, CellKey::Hash> arrivals;
-  std::vector<Sphere> spheres;
   std::vector<CellKey> covered;
-  for (const std::vector<Mover*>& group : groups) {
-    for (const Mover* m : group) {
-      const int moving = m->movingAtomCount();
-      if (moving == 0) continue;
-      spheres.clear();
-      m->footprint(spheres);
-      covered.clear();
-      for (const Sphere& s : spheres) {
-        const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
-            az(s.centre.z(), s.radius);
-        for (int i = 0; i < ax.count; ++i)
-          for (int j = 0; j < ay.count; ++j)
-            for (int k = 0; k < az.count; ++k)
-              covered.push_back(CellKey::of(
-                  LocBlk::fromCellNumbers(ax.first + i, ay.first + j, az.first + k)));
-      }
-      std::sort(covered.begin(), covered.end());
-      covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-      for (const CellKey& c : covered) arrivals[c] += static_cast<std::size_t>(moving);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    std::size_t moving = 0;
+    for (const Mover* m : groups[g]) moving += static_cast<std::size_t>(m->movingAtomCount());
+    if (moving == 0) continue;
+    covered.clear();
+    for (const Sphere& s : prints[g]) {
+      const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
+          az(s.centre.z(), s.radius);
+      for (int i = 0; i < ax.count; ++i)
+        for (int j = 0; j < ay.count; ++j)
+          for (int k = 0; k < az.count; ++k)
+            covered.push_back(CellKey::of(
+                LocBlk::fromCellNumbers(ax.first + i, ay.first + j, az.first + k)));
     }
+    std::sort(covered.begin(), covered.end());
+    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+    for (const CellKey& c : covered) arrivals[c] += moving;
   }
   for (const auto& [key, extra] : arrivals) {
     const LocBlk cell = key.locBlk();
@@ -127,8 +124,8 @@ void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& gro
 void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, int threads,
                               const std::function<void(int)>& task,
                               const std::vector<bool>& writes) {
-  makeRoomForMoves(groups);
   const std::vector<std::vector<Sphere>> prints = footprints(groups);
+  makeRoomForMoves(groups, prints);
   const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();

@@ -40,11 +40,6 @@ long cubeNumber(double v, double edge) {
   return static_cast<long>(c);
 }
 
-bool finite(const Sphere& s) {
-  return std::isfinite(s.centre.x()) && std::isfinite(s.centre.y()) &&
-         std::isfinite(s.centre.z()) && std::isfinite(s.radius);
-}
-
 // A sphere holding all of a task's spheres, for a first, coarse test.
 Sphere boundingSphere(const OrderedTasks::Footprint& f) {
   if (f.empty()) return {};
@@ -93,10 +88,10 @@ OrderedTasks::OrderedTasks(const std::vector<Footprint>& footprints, double sepa
   std::vector<bool> odd(n, false);   // ordered with every task
   std::vector<bool> large(n, false); // compared with every task
   for (std::size_t i = 0; i < n; ++i) {
-    for (const Sphere& s : footprints[i]) odd[i] = odd[i] || !finite(s);
+    for (const Sphere& s : footprints[i]) odd[i] = odd[i] || !s.finite();
     if (odd[i] || footprints[i].empty()) continue;
     bounds[i] = boundingSphere(footprints[i]);
-    odd[i] = !finite(bounds[i]);
+    odd[i] = !bounds[i].finite();
     large[i] = !odd[i] && bounds[i].radius > wide;
   }
   const auto cubeOf = [edge](const Point3d& p) {

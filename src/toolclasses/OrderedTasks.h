@@ -16,6 +16,7 @@
 #ifndef HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
 #define HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -25,6 +26,9 @@
 struct Sphere {
   Point3d centre;
   double radius = 0.0;
+
+  // Centre and radius are numbers: the sphere can be compared with others.
+  bool finite() const { return isFinite(centre) && std::isfinite(radius); }
 };
 
 class OrderedTasks {

@@ -97,6 +97,11 @@ inline Point3d lerp(const Point3d& a, const Point3d& b, double t) {
                  a.z() + t * (b.z() - a.z()));
 }
 
+// Whether every coordinate of p is a finite number.
+inline bool isFinite(const Point3d& p) {
+  return std::isfinite(p.x()) && std::isfinite(p.y()) && std::isfinite(p.z());
+}
+
 // The distance between a and b (the true distance, not its square).
 inline double distance2(const Point3d& a, const Point3d& b) { return (a - b).length(); }
 
