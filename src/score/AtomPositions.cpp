@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -46,7 +47,21 @@ struct AtomPositions::Scratch {
   std::vector<Candidate> candidates;
   std::vector<Occluder> occluders;
   RecordSet excluded;  // the exclusions of the current scoring call
+  std::vector<std::uint64_t> liveDots;  // the dots that may touch a candidate
 };
+
+bool AtomPositions::noDotOutsideReaches(const Point3d& p, int n, const Point3d* probeCentres,
+                                        const DotSph& dots,
+                                        const std::vector<std::uint64_t>& live,
+                                        const std::vector<Candidate>& candidates) {
+  for (int i = 0; i < n; ++i) {
+    if (live[static_cast<std::size_t>(i / 64)] >> (i % 64) & 1) continue;
+    const Point3d probe = p + (probeCentres != nullptr ? probeCentres[i] : dots[i]);
+    for (const Candidate& c : candidates)
+      if (!(squaredDistance(probe, c.loc) > c.reachSq)) return false;
+  }
+  return true;
+}
 
 thread_local float AtomPositions::_maxVDWrad = 1.0f;
 thread_local bool AtomPositions::dot_subset_hook_on_ = false;
@@ -193,6 +208,7 @@ void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const P
   c.radius = b->elem().explicitHRadius();
   const float reach = c.radius + probeRadius;
   c.reachSq = reach * reach;
+  c.reach = std::sqrt(static_cast<double>(c.reachSq));
 
   // Like charges repel: two charged atoms hydrogen-bond only when one is
   // positive and the other negative.
@@ -355,6 +371,31 @@ double AtomPositions::scoreAt(const PDBrec& a, const Point3d& p, float nearbyRad
                    hbSubScore, hasBadBump, scratch);
 }
 
+void AtomPositions::markReachableDots(const Point3d& p, const DotPatches& patches,
+                                      const std::vector<Candidate>& candidates,
+                                      std::vector<std::uint64_t>& live) {
+  live.assign(static_cast<std::size_t>(patches.words), 0);
+  // How far rounding may move a probe centre placed at p: the patch test widens
+  // its reach by this much so that it never passes over a dot the exact test
+  // keeps.
+  const double slack =
+      1e-4 + 1e-9 * std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
+  const std::uint64_t* mask = patches.masks.data();
+  for (const DotPatch& patch : patches.patches) {
+    const Point3d centre = p + patch.centre;
+    for (const Candidate& c : candidates) {
+      const double limit = c.reach + patch.radius + slack;
+      // Written as "not beyond" so that a position that is no number keeps its
+      // dots, as the exact test keeps them.
+      if (!(squaredDistance(centre, c.loc) > limit * limit)) {
+        for (int w = 0; w < patches.words; ++w) live[static_cast<std::size_t>(w)] |= mask[w];
+        break;
+      }
+    }
+    mask += patches.words;
+  }
+}
+
 double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                 const std::list<PDBrec*>& exclude, const DotSph& dots,
                                 float probeRadius, bool onlyBumps, const DotsForAtom* subset,
@@ -365,12 +406,21 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
 
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
-  const int n = dots.count();
-  const std::vector<Point3d>* probeCentres =
-      probeRadius > 0.0f ? &dots.scaledDots(probeCentreDistance) : nullptr;
+  [[maybe_unused]] const int n = dots.count();
+  const DotShell* shell = probeRadius > 0.0f ? &dots.shell(probeCentreDistance) : nullptr;
+  const std::vector<Point3d>* probeCentres = shell != nullptr ? &shell->points : nullptr;
+  // Only the dots in patches within reach of a candidate can touch one; they
+  // are visited in dot order, as the sums below depend on it.
+  std::vector<std::uint64_t>& live = scratch.liveDots;
+  markReachableDots(p, shell != nullptr ? shell->patches : dots.patches(), scratch.candidates,
+                    live);
+  assert(noDotOutsideReaches(p, n, probeCentres != nullptr ? probeCentres->data() : nullptr,
+                             dots, live, scratch.candidates));
   double score = 0.0;
 
-  for (int i = 0; i < n; ++i) {
+  for (std::size_t w = 0; w < live.size(); ++w)
+  for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
+    const int i = static_cast<int>(w * 64) + std::countr_zero(bits);
     if (subset != nullptr && !subset->dotOn(i)) continue;
 
     const Point3d& offset = dots[i];

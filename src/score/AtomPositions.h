@@ -279,10 +279,21 @@ private:
     Point3d loc;
     float radius;
     float reachSq;        // (radius + probe)^2
+    double reach;         // its square root
     bool hbPartner;       // can form a hydrogen bond with the scored atom
     bool omnidirectional; // an omnidirectional hydrogen that is not a partner
     float allowance;      // overlap allowed to a hydrogen bond
   };
+  // Sets in live the bits of the dots in patches from which a probe placed on
+  // p may reach a candidate; no other dot can touch one.
+  static void markReachableDots(const Point3d& p, const DotPatches& patches,
+                                const std::vector<Candidate>& candidates,
+                                std::vector<std::uint64_t>& live);
+  // Checked in builds with assertions: no dot left out of live reaches a
+  // candidate.
+  static bool noDotOutsideReaches(const Point3d& p, int n, const Point3d* probeCentres,
+                                  const DotSph& dots, const std::vector<std::uint64_t>& live,
+                                  const std::vector<Candidate>& candidates);
   // A bonded atom whose interior hides dots.
   struct Occluder {
     Point3d loc;

@@ -1,5 +1,8 @@
 #include "score/DotSph.h"
 
+#include "score/ContactGeometry.h"
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -70,6 +73,63 @@ void DotSphRep::build(float radius, float density) {
   const int n = estNumDots(radius, density);
   _points.assign(static_cast<std::size_t>(n) + 1, Point3d());
   _count = makeDots(radius, _points.data() + 1, n);
+  _patches = patchDots(_points.data() + 1, _count);
+}
+
+DotPatches patchDots(const Point3d* points, int n) {
+  DotPatches out;
+  if (n <= 0) return out;
+  // Directions spread evenly by a spiral of equal-area steps in z, each turned
+  // by the golden angle from the last.
+  constexpr int Directions = 48;
+  Point3d dirs[Directions];
+  const double goldenAngle = Pi * (3.0 - std::sqrt(5.0));
+  for (int d = 0; d < Directions; ++d) {
+    const double z = 1.0 - (2.0 * d + 1.0) / Directions;
+    const double r = std::sqrt(1.0 - z * z);
+    dirs[d] = Point3d(r * std::cos(goldenAngle * d), r * std::sin(goldenAngle * d), z);
+  }
+  const int ndirs = Directions;
+  std::vector<int> home(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    int best = 0;
+    double bestCos = -2.0;
+    for (int d = 0; d < ndirs; ++d) {
+      const Point3d& u = dirs[d];
+      const double c = points[i].x() * u.x() + points[i].y() * u.y() + points[i].z() * u.z();
+      if (c > bestCos) {
+        bestCos = c;
+        best = d;
+      }
+    }
+    home[static_cast<std::size_t>(i)] = best;
+  }
+  out.words = (n + 63) / 64;
+  for (int d = 0; d < ndirs; ++d) {
+    double sum[3] = {0.0, 0.0, 0.0};
+    int members = 0;
+    for (int i = 0; i < n; ++i) {
+      if (home[static_cast<std::size_t>(i)] != d) continue;
+      sum[0] += points[i].x();
+      sum[1] += points[i].y();
+      sum[2] += points[i].z();
+      ++members;
+    }
+    if (members == 0) continue;
+    const Point3d centre(sum[0] / members, sum[1] / members, sum[2] / members);
+    double r = 0.0;
+    const std::size_t first = out.masks.size();
+    out.masks.resize(first + static_cast<std::size_t>(out.words), 0);
+    for (int i = 0; i < n; ++i) {
+      if (home[static_cast<std::size_t>(i)] != d) continue;
+      r = std::max(r, std::sqrt(squaredDistance(points[i], centre)));
+      out.masks[first + static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+    }
+    // A little extra so that rounding in the distance tests never leaves a dot
+    // outside its patch's sphere.
+    out.patches.push_back(DotPatch{centre, r * (1.0 + 1e-9) + 1e-9});
+  }
+  return out;
 }
 
 bool DotSphManager::matches(const DotSph& s, float radius) const {
@@ -104,23 +164,24 @@ float DotSphManager::density(float value) { return std::exchange(_density, value
 float DotSphManager::radFuzz(float value) { return std::exchange(_radFuzz, value); }
 float DotSphManager::densFuzz(float value) { return std::exchange(_densFuzz, value); }
 
-const std::vector<Point3d>& DotSphRep::scaledDots(double length) const {
+const DotShell& DotSphRep::shell(double length) const {
   const int made = _shellCount.load(std::memory_order_acquire);
   for (int i = 0; i < made; ++i)
-    if (_shells[i].length == length) return _shells[i].points;
+    if (_shells[i].length == length) return _shells[i];
   const std::lock_guard<std::mutex> guard(_shellLock);
   const int now = _shellCount.load(std::memory_order_relaxed);
   for (int i = made; i < now; ++i)
-    if (_shells[i].length == length) return _shells[i].points;
+    if (_shells[i].length == length) return _shells[i];
   for (const Shell& sh : _moreShells)
-    if (sh.length == length) return sh.points;
-  Shell sh{length, {}};
+    if (sh.length == length) return sh;
+  Shell sh{length, {}, {}};
   sh.points.reserve(static_cast<std::size_t>(_count));
   for (int i = 1; i <= _count; ++i) sh.points.push_back(_points[i].scaled(length));
+  sh.patches = patchDots(sh.points.data(), _count);
   if (now < MaxShells) {
     _shells[now] = std::move(sh);
     _shellCount.store(now + 1, std::memory_order_release);
-    return _shells[now].points;
+    return _shells[now];
   }
-  return _moreShells.emplace_back(std::move(sh)).points;
+  return _moreShells.emplace_back(std::move(sh));
 }

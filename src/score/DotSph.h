@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,32 @@ int estNumDots(double radius, double density);
 // axis plane.
 int makeDots(double radius, Point3d* points, int maxDots);
 
+// Dots grouped by direction into patches, each with a sphere around its dots:
+// a probe that cannot reach an atom from anywhere in that sphere cannot reach
+// it from any dot of the patch, so scoring passes over the patch whole.  Which
+// dots a patch holds is a bit mask over the dot indices, so that the dots left
+// are still visited in dot order.
+struct DotPatch {
+  Point3d centre;
+  double radius;  // rounded up: every dot of the patch lies within it
+};
+struct DotPatches {
+  int words = 0;                     // 64-bit words in one mask
+  std::vector<DotPatch> patches;     // the patches that hold dots
+  std::vector<std::uint64_t> masks;  // words per patch, patch after patch
+};
+// The patches of points[0..n): each dot goes to the nearest in direction of
+// 48 directions spread evenly over the sphere.
+DotPatches patchDots(const Point3d* points, int n);
+
+// The dots of a sphere pushed out to one length from the centre, with their
+// patches.
+struct DotShell {
+  double length = 0.0;
+  std::vector<Point3d> points;
+  DotPatches patches;
+};
+
 // The storage of one sphere.  Slot 0 of the point array is the zero vector; the
 // dots occupy slots 1 to count; the array has estNumDots + 1 slots.
 class DotSphRep {
@@ -44,15 +71,17 @@ public:
   const Point3d& slot(int s) const { return _points[s]; }
   // Each dot's direction scaled to length: dot(i).scaled(length) for every i,
   // made on the first request for that length and kept.
-  const std::vector<Point3d>& scaledDots(double length) const;
+  const std::vector<Point3d>& scaledDots(double length) const { return shell(length).points; }
+  // The same dots with their patches.
+  const DotShell& shell(double length) const;
+  // The patches of the dots themselves.
+  const DotPatches& patches() const { return _patches; }
 
 private:
-  struct Shell {
-    double length;
-    std::vector<Point3d> points;
-  };
+  using Shell = DotShell;
   int _count = 0;
   std::vector<Point3d> _points;
+  DotPatches _patches;
   // The lengths asked for so far.  Threads read the shells made without a lock;
   // a new shell is made under the lock and published by the count.
   static constexpr int MaxShells = 16;
@@ -84,6 +113,8 @@ public:
   const std::vector<Point3d>& scaledDots(double length) const {
     return _rep->scaledDots(length);
   }
+  const DotShell& shell(double length) const { return _rep->shell(length); }
+  const DotPatches& patches() const { return _rep->patches(); }
 
 private:
   std::shared_ptr<const DotSphRep> _rep;

@@ -1,8 +1,10 @@
 #include "score/DotSph.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,6 +54,48 @@ TEST_P(DotSphCountTest, LastDotIsAloneNearTheOtherPole) {
   const Point3d& last = s[s.count() - 1];
   EXPECT_NEAR(last.y(), c.radius * 0.043619387365336, 1e-6);
   EXPECT_NEAR(last.z(), -c.radius * 0.9990482215818578, 1e-6);
+}
+
+// Scoring passes over a patch whole when no probe from its sphere reaches an
+// atom, so every dot must be in exactly one patch and inside its sphere, on the
+// sphere itself and on a probe shell.
+TEST_P(DotSphCountTest, PatchesHoldEachDotOnceWithinTheirSphere) {
+  const CountCase& c = GetParam();
+  const DotSph s(c.radius, Density);
+  const DotShell& shell = s.shell(c.radius + 0.25);
+  for (const auto& [points, patches] :
+       {std::pair{s.scaledDots(c.radius).data(), &s.patches()},
+        std::pair{shell.points.data(), &shell.patches}}) {
+    ASSERT_EQ(patches->words, (s.count() + 63) / 64);
+    ASSERT_EQ(patches->masks.size(), patches->patches.size() * patches->words);
+    // About 48 directions; each patch holds a small cap of the sphere.
+    EXPECT_GT(patches->patches.size(), 40u);
+    std::vector<int> holders(static_cast<std::size_t>(s.count()), 0);
+    for (std::size_t k = 0; k < patches->patches.size(); ++k) {
+      const DotPatch& patch = patches->patches[k];
+      EXPECT_LT(patch.radius, 0.5 * c.radius) << "patch " << k;
+      for (int i = 0; i < patches->words * 64; ++i) {
+        const std::uint64_t word = patches->masks[k * patches->words + i / 64];
+        if (!(word >> (i % 64) & 1)) continue;
+        ASSERT_LT(i, s.count()) << "patch " << k << " holds a dot past the last";
+        ++holders[static_cast<std::size_t>(i)];
+        const Point3d d = points[i] - patch.centre;
+        EXPECT_LE(d.length(), patch.radius) << "dot " << i << " patch " << k;
+      }
+    }
+    for (int i = 0; i < s.count(); ++i) EXPECT_EQ(holders[i], 1) << "dot " << i;
+  }
+}
+
+TEST(DotSphTest, PatchesOfTinyAndEmptySpheres) {
+  const DotSph one(0.08f, Density);  // room for a single dot
+  ASSERT_EQ(one.count(), 1);
+  ASSERT_EQ(one.patches().patches.size(), 1u);
+  EXPECT_EQ(one.patches().masks, std::vector<std::uint64_t>{1});
+  const DotSph none(0.0f, Density);
+  EXPECT_EQ(none.count(), 0);
+  EXPECT_TRUE(none.patches().patches.empty());
+  EXPECT_EQ(none.patches().words, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(ElementRadii, DotSphCountTest,
