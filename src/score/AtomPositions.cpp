@@ -21,6 +21,13 @@ bool sameRecord(const PDBrec& a, const PDBrec& b) {
   return a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0;
 }
 
+// How far rounding may move a dot or probe centre placed on p.  The tests that
+// pass over dots, patches or bonded atoms as out of reach widen that reach by
+// this much, so that they never pass over one the exact tests keep.
+double roundingSlack(const Point3d& p) {
+  return 1e-4 + 1e-9 * std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
+}
+
 constexpr int ChargeBits = PDBrec::NEGATIVE_CHARGE | PDBrec::POSITIVE_CHARGE;
 
 // Minimum distance of every neighbour search of the scorer and the phantoms:
@@ -316,12 +323,17 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
   });
 }
 
-void AtomPositions::gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude,
+void AtomPositions::gatherOccluders(const PDBrec& a, const Point3d& p, double dotRadius,
+                                    const std::list<PDBrec*>& exclude,
                                     std::vector<Occluder>& occluders) const {
   occluders.clear();
+  const double slack = roundingSlack(p);
   for (const PDBrec* e : exclude) {
     if (!usable(*e) || !interactingConfs(a, *e, _onlyA)) continue;
     const float r = e->elem().explicitHRadius();
+    // A bonded atom too far off to reach the dot surface hides no dot.
+    const double clearance = std::sqrt(squaredDistance(p, e->loc())) - dotRadius - slack;
+    if (clearance >= std::sqrt(static_cast<double>(r * r))) continue;
     occluders.push_back(Occluder{e->loc(), r * r});
   }
 }
@@ -375,24 +387,25 @@ void AtomPositions::markReachableDots(const Point3d& p, const DotPatches& patche
                                       const std::vector<Candidate>& candidates,
                                       std::vector<std::uint64_t>& live) {
   live.assign(static_cast<std::size_t>(patches.words), 0);
-  // How far rounding may move a probe centre placed at p: the patch test widens
-  // its reach by this much so that it never passes over a dot the exact test
-  // keeps.
-  const double slack =
-      1e-4 + 1e-9 * std::max({std::fabs(p.x()), std::fabs(p.y()), std::fabs(p.z())});
-  const std::uint64_t* mask = patches.masks.data();
-  for (const DotPatch& patch : patches.patches) {
+  const double slack = roundingSlack(p);
+  // Written as "not beyond" so that a position that is no number keeps its
+  // dots, as the exact test keeps them.
+  const auto mayReach = [&](const DotPatch& patch) {
     const Point3d centre = p + patch.centre;
     for (const Candidate& c : candidates) {
       const double limit = c.reach + patch.radius + slack;
-      // Written as "not beyond" so that a position that is no number keeps its
-      // dots, as the exact test keeps them.
-      if (!(squaredDistance(centre, c.loc) > limit * limit)) {
-        for (int w = 0; w < patches.words; ++w) live[static_cast<std::size_t>(w)] |= mask[w];
-        break;
-      }
+      if (!(squaredDistance(centre, c.loc) > limit * limit)) return true;
     }
-    mask += patches.words;
+    return false;
+  };
+  const std::size_t words = static_cast<std::size_t>(patches.words);
+  for (const DotPatchGroup& group : patches.groups) {
+    if (!mayReach(group.bound)) continue;
+    for (int k = group.first; k < group.end; ++k) {
+      if (!mayReach(patches.patches[static_cast<std::size_t>(k)])) continue;
+      const std::uint64_t* mask = patches.masks.data() + static_cast<std::size_t>(k) * words;
+      for (std::size_t w = 0; w < words; ++w) live[w] |= mask[w];
+    }
   }
 }
 
@@ -402,7 +415,7 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                 float& bumpSubScore, float& hbSubScore,
                                 bool& hasBadBump, Scratch& scratch) const {
   if (scratch.candidates.empty()) return 0.0;
-  gatherOccluders(a, exclude, scratch.occluders);
+  gatherOccluders(a, p, dots.radius(), exclude, scratch.occluders);
 
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;

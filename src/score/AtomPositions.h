@@ -345,7 +345,9 @@ private:
                    bool& hasBadBump, Scratch& scratch) const;
   // Whether a is scored at all, and its dot subset while the hook is on.
   bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
-  void gatherOccluders(const PDBrec& a, const std::list<PDBrec*>& exclude,
+  // The bonded atoms that may hide some of the dots of radius dotRadius on p.
+  void gatherOccluders(const PDBrec& a, const Point3d& p, double dotRadius,
+                       const std::list<PDBrec*>& exclude,
                        std::vector<Occluder>& occluders) const;
 
   // The grid's handles live in _handles (a deque never moves its elements), so

@@ -76,58 +76,88 @@ void DotSphRep::build(float radius, float density) {
   _patches = patchDots(_points.data() + 1, _count);
 }
 
+namespace {
+
+// count directions spread evenly by a spiral of equal-area steps in z, each
+// turned by the golden angle from the last.
+std::vector<Point3d> spiralDirections(int count) {
+  const double goldenAngle = Pi * (3.0 - std::sqrt(5.0));
+  std::vector<Point3d> dirs;
+  for (int d = 0; d < count; ++d) {
+    const double z = 1.0 - (2.0 * d + 1.0) / count;
+    const double r = std::sqrt(1.0 - z * z);
+    dirs.emplace_back(r * std::cos(goldenAngle * d), r * std::sin(goldenAngle * d), z);
+  }
+  return dirs;
+}
+
+// The index of the direction closest to v's; the first of equals.
+int nearestDirection(const Point3d& v, const std::vector<Point3d>& dirs) {
+  int best = 0;
+  double bestCos = -std::numeric_limits<double>::infinity();
+  for (std::size_t d = 0; d < dirs.size(); ++d) {
+    const double c = v.x() * dirs[d].x() + v.y() * dirs[d].y() + v.z() * dirs[d].z();
+    if (c > bestCos) {
+      bestCos = c;
+      best = static_cast<int>(d);
+    }
+  }
+  return best;
+}
+
+// Rounded up so that rounding in the distance tests never leaves a dot outside
+// the sphere that holds it.
+double roundedUp(double r) { return r * (1.0 + 1e-9) + 1e-9; }
+
+}  // namespace
+
 DotPatches patchDots(const Point3d* points, int n) {
   DotPatches out;
   if (n <= 0) return out;
-  // Directions spread evenly by a spiral of equal-area steps in z, each turned
-  // by the golden angle from the last.
-  constexpr int Directions = 48;
-  Point3d dirs[Directions];
-  const double goldenAngle = Pi * (3.0 - std::sqrt(5.0));
-  for (int d = 0; d < Directions; ++d) {
-    const double z = 1.0 - (2.0 * d + 1.0) / Directions;
-    const double r = std::sqrt(1.0 - z * z);
-    dirs[d] = Point3d(r * std::cos(goldenAngle * d), r * std::sin(goldenAngle * d), z);
-  }
-  const int ndirs = Directions;
-  std::vector<int> home(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    int best = 0;
-    double bestCos = -2.0;
-    for (int d = 0; d < ndirs; ++d) {
-      const Point3d& u = dirs[d];
-      const double c = points[i].x() * u.x() + points[i].y() * u.y() + points[i].z() * u.z();
-      if (c > bestCos) {
-        bestCos = c;
-        best = d;
-      }
-    }
-    home[static_cast<std::size_t>(i)] = best;
-  }
+  constexpr int Patches = 64, Groups = 8;
+  const std::vector<Point3d> fine = spiralDirections(Patches);
+  const std::vector<Point3d> coarse = spiralDirections(Groups);
+  std::vector<std::vector<int>> members(Patches);
+  for (int i = 0; i < n; ++i) members[nearestDirection(points[i], fine)].push_back(i);
   out.words = (n + 63) / 64;
-  for (int d = 0; d < ndirs; ++d) {
+  for (int g = 0; g < Groups; ++g) {
+    DotPatchGroup group;
+    group.first = static_cast<int>(out.patches.size());
+    for (int d = 0; d < Patches; ++d) {
+      if (members[d].empty() || nearestDirection(fine[d], coarse) != g) continue;
+      double sum[3] = {0.0, 0.0, 0.0};
+      for (int i : members[d]) {
+        sum[0] += points[i].x();
+        sum[1] += points[i].y();
+        sum[2] += points[i].z();
+      }
+      const double m = static_cast<double>(members[d].size());
+      const Point3d centre(sum[0] / m, sum[1] / m, sum[2] / m);
+      double r = 0.0;
+      const std::size_t first = out.masks.size();
+      out.masks.resize(first + static_cast<std::size_t>(out.words), 0);
+      for (int i : members[d]) {
+        r = std::max(r, std::sqrt(squaredDistance(points[i], centre)));
+        out.masks[first + static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
+      }
+      out.patches.push_back(DotPatch{centre, roundedUp(r)});
+    }
+    group.end = static_cast<int>(out.patches.size());
+    if (group.end == group.first) continue;
     double sum[3] = {0.0, 0.0, 0.0};
-    int members = 0;
-    for (int i = 0; i < n; ++i) {
-      if (home[static_cast<std::size_t>(i)] != d) continue;
-      sum[0] += points[i].x();
-      sum[1] += points[i].y();
-      sum[2] += points[i].z();
-      ++members;
+    for (int k = group.first; k < group.end; ++k) {
+      sum[0] += out.patches[k].centre.x();
+      sum[1] += out.patches[k].centre.y();
+      sum[2] += out.patches[k].centre.z();
     }
-    if (members == 0) continue;
-    const Point3d centre(sum[0] / members, sum[1] / members, sum[2] / members);
+    const double m = group.end - group.first;
+    group.bound.centre = Point3d(sum[0] / m, sum[1] / m, sum[2] / m);
     double r = 0.0;
-    const std::size_t first = out.masks.size();
-    out.masks.resize(first + static_cast<std::size_t>(out.words), 0);
-    for (int i = 0; i < n; ++i) {
-      if (home[static_cast<std::size_t>(i)] != d) continue;
-      r = std::max(r, std::sqrt(squaredDistance(points[i], centre)));
-      out.masks[first + static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
-    }
-    // A little extra so that rounding in the distance tests never leaves a dot
-    // outside its patch's sphere.
-    out.patches.push_back(DotPatch{centre, r * (1.0 + 1e-9) + 1e-9});
+    for (int k = group.first; k < group.end; ++k)
+      r = std::max(r, std::sqrt(squaredDistance(out.patches[k].centre, group.bound.centre)) +
+                          out.patches[k].radius);
+    group.bound.radius = roundedUp(r);
+    out.groups.push_back(group);
   }
   return out;
 }

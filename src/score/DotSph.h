@@ -38,13 +38,21 @@ struct DotPatch {
   Point3d centre;
   double radius;  // rounded up: every dot of the patch lies within it
 };
+// Neighbouring patches with a sphere around all of theirs, so that a probe
+// out of reach of the group passes over its patches without testing each.
+struct DotPatchGroup {
+  DotPatch bound;
+  int first = 0, end = 0;  // its patches
+};
 struct DotPatches {
   int words = 0;                     // 64-bit words in one mask
-  std::vector<DotPatch> patches;     // the patches that hold dots
+  std::vector<DotPatch> patches;     // the patches that hold dots, group by group
   std::vector<std::uint64_t> masks;  // words per patch, patch after patch
+  std::vector<DotPatchGroup> groups;
 };
 // The patches of points[0..n): each dot goes to the nearest in direction of
-// 48 directions spread evenly over the sphere.
+// 64 directions spread evenly over the sphere, and each patch to the nearest of
+// 8 group directions.
 DotPatches patchDots(const Point3d* points, int n);
 
 // The dots of a sphere pushed out to one length from the centre, with their

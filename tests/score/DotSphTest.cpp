@@ -68,7 +68,7 @@ TEST_P(DotSphCountTest, PatchesHoldEachDotOnceWithinTheirSphere) {
         std::pair{shell.points.data(), &shell.patches}}) {
     ASSERT_EQ(patches->words, (s.count() + 63) / 64);
     ASSERT_EQ(patches->masks.size(), patches->patches.size() * patches->words);
-    // About 48 directions; each patch holds a small cap of the sphere.
+    // 64 directions; each patch holds a small cap of the sphere.
     EXPECT_GT(patches->patches.size(), 40u);
     std::vector<int> holders(static_cast<std::size_t>(s.count()), 0);
     for (std::size_t k = 0; k < patches->patches.size(); ++k) {
@@ -84,6 +84,18 @@ TEST_P(DotSphCountTest, PatchesHoldEachDotOnceWithinTheirSphere) {
       }
     }
     for (int i = 0; i < s.count(); ++i) EXPECT_EQ(holders[i], 1) << "dot " << i;
+    // The groups take the patches in turn, each within its group's sphere.
+    int next = 0;
+    for (const DotPatchGroup& g : patches->groups) {
+      EXPECT_EQ(g.first, next);
+      EXPECT_LT(g.first, g.end);
+      next = g.end;
+      for (int k = g.first; k < g.end; ++k) {
+        const DotPatch& patch = patches->patches[static_cast<std::size_t>(k)];
+        EXPECT_LE((patch.centre - g.bound.centre).length() + patch.radius, g.bound.radius);
+      }
+    }
+    EXPECT_EQ(next, static_cast<int>(patches->patches.size()));
   }
 }
 
