@@ -266,21 +266,6 @@ void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
     insertionPoint = records.begin();
 }
 
-void outputRecords(std::ostream& out, const PDBrecList& records) {
-  for (const auto& r : records) {
-    if (!r->valid())
-      continue;
-    if (const std::string* text = r->verbatimText()) {
-      out.write(text->data(), static_cast<std::streamsize>(text->size())) << '\n';
-    } else {
-      checkCoordinateColumns(*r);
-      out << r->record().chars() << '\n';
-    }
-    if (!out)
-      return;  // nothing more can be written
-  }
-}
-
 void reportPassStart(std::ostream& os, const char* name) {
   os << bannerLine() << "\n";
   if (name)

@@ -9,6 +9,7 @@
 
 #include <iosfwd>
 
+#include "hapsel/OutputRecords.h"
 #include "hapsel/RecordList.h"
 
 class InputReport;
@@ -65,10 +66,6 @@ void dropHydrogens(PDBrecList& records);
 void scanAndGroupRecords(PDBrecList& records, PassStages& stages,
                          RecordPosition& insertionPoint);
 
-// Writes every valid record in list order, one formatted line each (a line kept
-// as text as it was read); stops at the first failed write.  Warns once per run
-// of a coordinate too wide for the atom record's columns.
-void outputRecords(std::ostream& out, const PDBrecList& records);
 
 // The reports of a pass, written to the given stream (the driver passes standard
 // error when Verbose is on).

@@ -323,6 +323,12 @@ public:
   // character unless the kind has no layout in the output version).  The text lives
   // in storage shared by all records and is replaced by the next call.
   const char* chars() const;
+  // The same line written into buf, which has room for LineSize characters, for
+  // the records whose line depends on nothing but themselves: every kind but the
+  // USER sub-records, whose layout follows the output version.  Those give false
+  // and leave buf alone.  Unlike chars(), safe to call from several threads.
+  static constexpr std::size_t LineSize = 512;
+  bool charsInto(char* buf) const;
 
   // The kind of a line, from its first columns (USER sub-records from column 7).
   static RecordType getType(const char* line);

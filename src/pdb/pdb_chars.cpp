@@ -11,7 +11,7 @@ namespace {
 
 // One line buffer shared by all records.  No layout writes more than 101 characters;
 // the writer is bounded by the buffer anyway.
-constexpr std::size_t LineBufferSize = 512;
+constexpr std::size_t LineBufferSize = PDB::LineSize;
 char LineBuffer[LineBufferSize];
 
 using Buf = char*;
@@ -437,16 +437,21 @@ void trimTrailingWhite(char* s) {
 
 #undef PDB_RES_VAL
 
+bool PDB::charsInto(char* out) const {
+  if (_type > AGGRGT) return false;
+  out[0] = '\0';
+  writeClassic(out, *this);
+  trimTrailingWhite(out);
+  return true;
+}
+
 const char* PDB::chars() const {
   char* out = LineBuffer;
+  if (charsInto(out)) return out;
   out[0] = '\0';
-  if (_type <= AGGRGT) {
-    writeClassic(out, *this);
-  } else {
-    if (pdbrunOutputVersion > 5) writeUserVersion6(out, *this);
-    else writeUserVersion5(out, *this);
-    if (_type == USER_PDBRUN) pdbrunOutputVersion = userPdbrun.version;
-  }
+  if (pdbrunOutputVersion > 5) writeUserVersion6(out, *this);
+  else writeUserVersion5(out, *this);
+  if (_type == USER_PDBRUN) pdbrunOutputVersion = userPdbrun.version;
   trimTrailingWhite(out);
   return out;
 }

@@ -1,0 +1,181 @@
+#include "hapsel/OutputRecords.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "hapsel/OutputChecks.h"
+#include "hapsel/PassStages.h"
+#include "pdb/PDB.h"
+
+namespace {
+
+// Records per block, and how many records a structure needs before threads
+// format it: below that, starting them costs more than they save.
+constexpr std::size_t BlockSize = 2048;
+constexpr std::size_t ThreadedMinimum = 8 * BlockSize;
+
+// The lines of one block: the formatted records one after the other, each with
+// its newline, and where each record's line ends.  A record left for the writer
+// (a USER sub-record, or a line kept as read) has an empty line there.
+struct Block {
+  std::string text;
+  std::vector<std::size_t> ends;
+  bool ready = false;
+};
+
+void formatBlock(const std::vector<const PDBrec*>& records, std::size_t first, Block& block) {
+  const std::size_t end = std::min(records.size(), first + BlockSize);
+  char line[PDB::LineSize];
+  block.text.clear();
+  block.ends.clear();
+  for (std::size_t i = first; i < end; ++i) {
+    const PDBrec& r = *records[i];
+    if (r.verbatimText() == nullptr && r.record().charsInto(line)) {
+      block.text += line;
+      block.text += '\n';
+    }
+    block.ends.push_back(block.text.size());
+  }
+}
+
+// Writes record r; line is its formatted line with the newline, or empty when
+// the writer formats it here.
+void writeRecord(std::ostream& out, const PDBrec& r, const char* line, std::size_t length) {
+  if (const std::string* text = r.verbatimText()) {
+    out.write(text->data(), static_cast<std::streamsize>(text->size())) << '\n';
+    return;
+  }
+  checkCoordinateColumns(r);
+  if (length > 0)
+    out.write(line, static_cast<std::streamsize>(length));
+  else
+    out << r.record().chars() << '\n';
+}
+
+// The threads that format blocks ahead of the writer, at most `window` blocks
+// beyond the last one written, so that the output is never held whole.
+class BlockFormatters {
+public:
+  BlockFormatters(const std::vector<const PDBrec*>& records, int threads)
+      : _records(records), _blocks((records.size() + BlockSize - 1) / BlockSize),
+        _window(static_cast<std::size_t>(threads) * 2) {
+    for (int t = 0; t < threads; ++t) {
+      try {
+        _pool.emplace_back([this] { work(); });
+      } catch (const std::system_error&) {
+        break;  // the system gives no more threads: the writer formats the rest
+      }
+    }
+  }
+  BlockFormatters(const BlockFormatters&) = delete;
+  BlockFormatters& operator=(const BlockFormatters&) = delete;
+  ~BlockFormatters() {
+    {
+      const std::lock_guard<std::mutex> guard(_lock);
+      _stop = true;
+    }
+    _wake.notify_all();
+    for (std::thread& t : _pool) t.join();
+  }
+
+  std::size_t blockCount() const { return _blocks.size(); }
+
+  // Block b, formatted; the writer formats it itself when no thread has taken it.
+  const Block& take(std::size_t b) {
+    std::unique_lock<std::mutex> guard(_lock);
+    if (_next <= b) {
+      // Not taken by a thread (there may be none): format it here.
+      _next = b + 1;
+      guard.unlock();
+      formatBlock(_records, b * BlockSize, _blocks[b]);
+      return _blocks[b];
+    }
+    _done.wait(guard, [&] { return _blocks[b].ready; });
+    return _blocks[b];
+  }
+
+  // Block b is written: its storage goes, and the threads may go further.
+  void written(std::size_t b) {
+    {
+      const std::lock_guard<std::mutex> guard(_lock);
+      std::string().swap(_blocks[b].text);
+      std::vector<std::size_t>().swap(_blocks[b].ends);
+      _written = b + 1;
+    }
+    _wake.notify_all();
+  }
+
+private:
+  void work() {
+    std::unique_lock<std::mutex> guard(_lock);
+    for (;;) {
+      _wake.wait(guard, [&] {
+        return _stop || _next >= _blocks.size() || _next < _written + _window;
+      });
+      if (_stop || _next >= _blocks.size()) return;
+      const std::size_t b = _next++;
+      guard.unlock();
+      Block& block = _blocks[b];
+      formatBlock(_records, b * BlockSize, block);
+      guard.lock();
+      block.ready = true;
+      _done.notify_all();
+    }
+  }
+
+  const std::vector<const PDBrec*>& _records;
+  std::vector<Block> _blocks;
+  const std::size_t _window;
+  std::mutex _lock;
+  std::condition_variable _wake;  // the threads: a block written, or stop
+  std::condition_variable _done;  // the writer: a block formatted
+  std::size_t _next = 0;          // the first block no one has taken
+  std::size_t _written = 0;       // blocks written
+  bool _stop = false;
+  std::vector<std::thread> _pool;
+};
+
+void outputInOrder(std::ostream& out, const PDBrecList& records) {
+  for (const auto& r : records) {
+    if (!r->valid()) continue;
+    writeRecord(out, *r, nullptr, 0);
+    if (!out) return;  // nothing more can be written
+  }
+}
+
+}  // namespace
+
+void outputRecords(std::ostream& out, const PDBrecList& records, int threads) {
+  if (threads <= 1 || records.size() < ThreadedMinimum) {
+    outputInOrder(out, records);
+    return;
+  }
+  std::vector<const PDBrec*> valid;
+  valid.reserve(records.size());
+  for (const auto& r : records)
+    if (r->valid()) valid.push_back(r.get());
+  BlockFormatters formatters(valid, threads - 1);
+  for (std::size_t b = 0; b < formatters.blockCount(); ++b) {
+    const Block& block = formatters.take(b);
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < block.ends.size(); ++k) {
+      writeRecord(out, *valid[b * BlockSize + k], block.text.data() + start,
+                  block.ends[k] - start);
+      start = block.ends[k];
+      if (!out) return;  // nothing more can be written
+    }
+    formatters.written(b);
+  }
+}
+
+void outputRecords(std::ostream& out, const PDBrecList& records) {
+  outputRecords(out, records, PassStages::threads());
+}
