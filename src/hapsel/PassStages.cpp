@@ -44,7 +44,7 @@ int PassStages::forceOrientations(const std::string& fileName, AdjustmentNotes& 
 }
 
 void PassStages::findCliques() {
-  _cliques = std::make_unique<CliqueList>(_index->findCliques());
+  _cliques = std::make_unique<CliqueList>(_index->findCliques(threads()));
 }
 
 void PassStages::describeCliques(std::ostream& os) const {

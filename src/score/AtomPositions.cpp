@@ -6,6 +6,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "model/ResBlk.h"
@@ -18,7 +19,13 @@
 namespace {
 
 bool sameRecord(const PDBrec& a, const PDBrec& b) {
-  return a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0;
+  if (a.type() != b.type()) return false;
+  // Two copies of one atom have the same coordinates, to the bit; most pairs of
+  // atoms differ there, which is cheaper to compare than the whole record.
+  if (a.isAtom() &&
+      std::memcmp(a.record().atom.xyz, b.record().atom.xyz, sizeof a.record().atom.xyz) != 0)
+    return false;
+  return PDB::byteCmp(a.record(), b.record()) == 0;
 }
 
 // How far rounding may move a dot or probe centre placed on p.  The tests that
@@ -202,10 +209,10 @@ const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
 
 void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                                       float probeRadius, int partnerMask, int aCharge,
-                                      Scratch& scratch) const {
+                                      bool confsChecked, Scratch& scratch) const {
   if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
   if (sameRecord(a, *b)) return;
-  if (!interactingConfs(a, *b, _onlyA)) return;
+  if (!confsChecked && !interactingConfs(a, *b, _onlyA)) return;
   if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
   if (scratch.excluded.contains(*b)) return;
 
@@ -313,13 +320,13 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
     const DistanceWindow window(p, NotSelf, nearbyRadius);
     for (const PDBrec* b : cache->entries) {
       if (window.contains(b->loc()) && mayTouch(aRadius, p, *b, probeRadius))
-        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, scratch);
+        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, true, scratch);
     }
     return;
   }
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
     if (mayTouch(aRadius, p, *b, probeRadius))
-      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, scratch);
+      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, false, scratch);
   });
 }
 

@@ -160,7 +160,8 @@ public:
   void finalizeMovers();
   // Groups the valid, complete movers whose possible atom positions can touch
   // (across residues, outside metal atoms) into cliques; the rest are singletons.
-  CliqueList findCliques() const;
+  // The neighbour search runs on up to `threads` threads, with the same result.
+  CliqueList findCliques(int threads = 1) const;
   // Orients each singleton alone: best coarse orientation, then best fine one
   // around it.  Returns the number left in a non-default orientation.
   int orientSingles(const std::list<Mover*>& singles);
@@ -325,9 +326,10 @@ private:
                         const std::list<PDBrec*>& exclude, float probeRadius,
                         NeighbourCache* cache, const Point3d& pivot, Scratch& scratch) const;
   // Appends b, which passed the distance pre-test, to the candidates when it can
-  // touch a placed at p.
+  // touch a placed at p.  confsChecked: b is known to be in a conformation that
+  // interacts with a's (a cached neighbourhood holds only such atoms).
   void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
-                         float probeRadius, int partnerMask, int aCharge,
+                         float probeRadius, int partnerMask, int aCharge, bool confsChecked,
                          Scratch& scratch) const;
   // Whether cache holds the neighbourhood of a at p, the grid around it unchanged.
   bool cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,

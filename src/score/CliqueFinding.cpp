@@ -1,16 +1,19 @@
 // Preparing the movers, grouping them into cliques of groups that can touch, and
 // orienting the groups that touch no other group.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <ostream>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
 #include "score/ReportFormat.h"
 #include "toolclasses/DisjointSets.h"
+#include "toolclasses/OrderedTasks.h"
 
 void AtomPositions::finalizeMovers() {
   for (auto& [key, m] : _motionDesc) {
@@ -89,6 +92,28 @@ private:
   std::unordered_set<Key, KeyHash> _seen;
 };
 
+// The bumper points whose neighbours link groups, in the order of the map.  An
+// inactive point links nothing; a point that repeats one already taken (an atom
+// given many times at one place) would find the same partners again.  Points at
+// one place share a cell, and the cells come one after the other: the points
+// already taken are remembered for the current cell only.
+std::vector<BumperPoint*> pointsToQuery(const BumperMap& bumpers) {
+  std::vector<BumperPoint*> queries;
+  SameBumperFilter alreadyTaken;
+  const LocBlk* currentCell = nullptr;
+  for (const auto& [cell, p] : bumpers) {
+    if (currentCell == nullptr || *currentCell < cell) {
+      alreadyTaken.clear();
+      currentCell = &cell;
+    }
+    if (p->active() && alreadyTaken.firstTime(*p)) queries.push_back(p);
+  }
+  return queries;
+}
+
+// Queries per task of the neighbour search: enough to outweigh handing it out.
+constexpr std::size_t QueriesPerTask = 512;
+
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
   b->_touchingMovers.emplace(a->_descr, a);
@@ -96,7 +121,7 @@ void noteTouching(Mover* a, Mover* b) {
 
 }  // namespace
 
-CliqueList AtomPositions::findCliques() const {
+CliqueList AtomPositions::findCliques(int threads) const {
   std::vector<Mover*> movers;
   movers.reserve(_motionDesc.size());
   BumperMap bumpers;
@@ -119,32 +144,46 @@ CliqueList AtomPositions::findCliques() const {
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
-  // Points at one place share a cell, and the cells come one after the other:
-  // the points already queried are remembered for the current cell only.
-  SameBumperFilter alreadyQueried;
-  const LocBlk* currentCell = nullptr;
-  for (const auto& entry : bumpers) {
-    // Plain names rather than a structured binding: the lambda below captures p.
-    const LocBlk& cell = entry.first;
-    BumperPoint* const p = entry.second;
-    if (currentCell == nullptr || *currentCell < cell) {
-      alreadyQueried.clear();
-      currentCell = &cell;
+  const std::vector<BumperPoint*> queries = pointsToQuery(bumpers);
+  // The queries only read; their pairs are joined in query order, as a run on
+  // one thread joins them.  A window of queries at a time keeps the pairs of a
+  // crowded structure (thousands of groups at one place) from piling up.
+  const std::size_t window = QueriesPerTask * static_cast<std::size_t>(std::max(1, threads)) * 4;
+  std::vector<std::vector<std::pair<int, int>>> found;
+  for (std::size_t start = 0; start < queries.size(); start += window) {
+    const std::size_t end = std::min(queries.size(), start + window);
+    const int tasks = static_cast<int>((end - start + QueriesPerTask - 1) / QueriesPerTask);
+    found.assign(static_cast<std::size_t>(tasks), {});
+    const auto query = [&](int t) {
+      const std::size_t first = start + static_cast<std::size_t>(t) * QueriesPerTask;
+      const std::size_t last = std::min(end, first + QueriesPerTask);
+      std::vector<std::pair<int, int>>& pairs = found[static_cast<std::size_t>(t)];
+      for (std::size_t i = first; i < last; ++i) {
+        const BumperPoint* const p = queries[i];
+        forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid,
+                        [&](const BumperPoint* q) {
+                          const int pm = p->moverId(), qm = q->moverId();
+                          if (qm == pm || !q->active()) return;
+                          if (sameres(movers[pm]->exampleAtom(), movers[qm]->exampleAtom()))
+                            return;
+                          if (gapBetween(*p, *q) >= 0.0) return;
+                          pairs.emplace_back(pm, qm);
+                        });
+      }
+    };
+    if (threads <= 1 || tasks < 2) {
+      for (int t = 0; t < tasks; ++t) query(t);
+    } else {
+      OrderedTasks(std::vector<OrderedTasks::Footprint>(static_cast<std::size_t>(tasks)), 0.0,
+                   std::vector<bool>(static_cast<std::size_t>(tasks), false))
+          .run(threads, query);
     }
-    // An inactive point links nothing; a point that repeats one already queried
-    // (an atom given many times at one place) would find the same partners again.
-    if (!p->active() || !alreadyQueried.firstTime(*p)) continue;
-    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid,
-                    [&](BumperPoint* q) {
-                      const int pm = p->moverId(), qm = q->moverId();
-                      if (qm == pm || !p->active() || !q->active()) return;
-                      Mover* a = movers[pm];
-                      Mover* b = movers[qm];
-                      if (sameres(a->exampleAtom(), b->exampleAtom())) return;
-                      if (gapBetween(*p, *q) >= 0.0) return;
-                      sets.rootUnion(sets.findRoot(pm), sets.findRoot(qm));
-                      noteTouching(a, b);
-                    });
+    for (const auto& pairs : found) {
+      for (const auto& [pm, qm] : pairs) {
+        sets.rootUnion(sets.findRoot(pm), sets.findRoot(qm));
+        noteTouching(movers[pm], movers[qm]);
+      }
+    }
   }
 
   CliqueList result;

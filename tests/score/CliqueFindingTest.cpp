@@ -282,3 +282,55 @@ TEST(OrientSingles, QuietWithoutVerbose) {
 }
 
 }  // namespace
+
+namespace {
+
+// The cliques, in order, each as its members' names in order, then the
+// singletons, then every group's touching partners.
+std::vector<std::vector<std::string>> cliqueOutline(const CliqueList& cl,
+                                                    const std::vector<ScriptedMover*>& all) {
+  std::vector<std::vector<std::string>> o;
+  for (const std::list<Mover*>& c : cl.cliques()) {
+    o.emplace_back();
+    for (const Mover* m : c) o.back().push_back(m->_descr);
+  }
+  o.emplace_back();
+  for (const Mover* m : cl.singletons()) o.back().push_back(m->_descr);
+  for (const ScriptedMover* m : all) {
+    o.emplace_back(1, m->_descr);
+    for (const auto& [name, partner] : m->_touchingMovers) o.back().push_back(name);
+  }
+  return o;
+}
+
+// Thousands of groups, some of one residue, some at one place, scattered so that
+// they make cliques of many sizes: the neighbour search on threads must join
+// them as on one thread.
+std::vector<std::vector<std::string>> crowdCliques(int threads) {
+  Fixture f;
+  std::vector<ScriptedMover*> all;
+  unsigned seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "g%05d", i);
+    ScriptedMover* m = f.add(key, i % 7 == 0 ? i - 1 : i);
+    const double x = i % 50 == 0 ? 5.0 : 60.0 * next();
+    m->bumper({x, 60.0 * next(), 6.0 * next()}, 0.8f + 0.4f * static_cast<float>(next()));
+    m->bumper({x + 0.7, 60.0 * next(), 6.0 * next()}, 1.0f);
+    all.push_back(m);
+  }
+  f.index.finalizeMovers();
+  return cliqueOutline(f.index.findCliques(threads), all);
+}
+
+TEST(FindCliques, ThreadsJoinTheSameCliques) {
+  const auto one = crowdCliques(1);
+  EXPECT_GT(one.size(), 4001u);  // some cliques formed
+  for (int threads : {2, 4, 8}) EXPECT_EQ(crowdCliques(threads), one) << threads << " threads";
+}
+
+}  // namespace
