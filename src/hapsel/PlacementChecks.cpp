@@ -17,8 +17,6 @@ namespace {
 double covR(const PDBrec& r) { return r.elem().covalentRadius(); }
 float expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
 
-float maxCovalentRadius() { return ElementInfo::StdElemTbl().maxCovalentRadius(); }
-
 float phosphorusCovalentRadius() {
   const ElementInfo* p = ElementInfo::StdElemTbl().element("P");
   return p ? p->covalentRadius() : 0.0f;
@@ -43,11 +41,12 @@ const std::vector<PDBrec*>& gather(std::vector<PDBrec*>& buf, const AtomPosition
 }
 
 // The atoms within bonding reach of heavy: beyond its covalent radius, within
-// its radius plus the largest covalent radius of any element.
+// its radius plus the largest covalent radius among the atoms of the structure
+// (a little more, so that rounding never leaves out an atom the bond test takes).
 const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const AtomPositions& xyz,
                                          const PDBrec& heavy) {
   return gather(buf, xyz, heavy.loc(), covR(heavy) + 0.1,
-                covR(heavy) + maxCovalentRadius() + 0.25);
+                covR(heavy) + xyz.largestCovalentRadius() + 0.25 + 1e-6);
 }
 
 // Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide

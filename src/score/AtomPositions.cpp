@@ -133,6 +133,7 @@ AtomPositions::~AtomPositions() {
 // --- the atom grid -------------------------------------------------------------------
 
 void AtomPositions::put(PDBrec* r) {
+  _largestCovalentRadius = std::max(_largestCovalentRadius, r->elem().covalentRadius());
   const LocBlk key(r->loc());
   noteChange(*r, key, key);
   _xyzBlocks.add(key, newHandle(*r));

@@ -76,6 +76,11 @@ public:
   // Registers a new handle on the record's body under the cell of its position,
   // after the entries already in that cell.
   void put(PDBrec* r);
+  // The largest covalent radius of the atoms put in the grid: no atom farther
+  // from another than their radii allow can be bonded to it.  Atoms change their
+  // element after being put only among types of one covalent radius (a nitrogen
+  // becoming an acceptor, a carbon aromatic), or to no type at all.
+  float largestCovalentRadius() const { return _largestCovalentRadius; }
   // To be called after an atom moved from prev: moves its grid entry to the cell
   // of its current position (nothing when the cell is the same).
   void reposition(const Point3d& prev, const PDBrec& r);
@@ -370,6 +375,7 @@ private:
   float _minChargedHBgap;
   float _badBumpGapCut;
   DotSphManager& _dotBucket;
+  float _largestCovalentRadius = 0.0f;
   float _probeRadius;
   float _pmag;
   float _occCutoff;
