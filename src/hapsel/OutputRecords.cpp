@@ -21,6 +21,9 @@ namespace {
 // format it: below that, starting them costs more than they save.
 constexpr std::size_t BlockSize = 2048;
 constexpr std::size_t ThreadedMinimum = 8 * BlockSize;
+// More formatters than this outrun any writer; each holds up to two blocks of
+// text, so their number also bounds the memory the output takes.
+constexpr int MaxFormatters = 7;
 
 // The lines of one block: the formatted records one after the other, each with
 // its newline, and where each record's line ends.  A record left for the writer
@@ -162,7 +165,7 @@ void outputRecords(std::ostream& out, const PDBrecList& records, int threads) {
   valid.reserve(records.size());
   for (const auto& r : records)
     if (r->valid()) valid.push_back(r.get());
-  BlockFormatters formatters(valid, threads - 1);
+  BlockFormatters formatters(valid, std::min(threads - 1, MaxFormatters));
   for (std::size_t b = 0; b < formatters.blockCount(); ++b) {
     const Block& block = formatters.take(b);
     std::size_t start = 0;

@@ -148,7 +148,7 @@ CliqueList AtomPositions::findCliques(int threads) const {
   // The queries only read; their pairs are joined in query order, as a run on
   // one thread joins them.  A window of queries at a time keeps the pairs of a
   // crowded structure (thousands of groups at one place) from piling up.
-  const std::size_t window = QueriesPerTask * static_cast<std::size_t>(std::max(1, threads)) * 4;
+  const std::size_t window = QueriesPerTask * 32;
   std::vector<std::vector<std::pair<int, int>>> found;
   for (std::size_t start = 0; start < queries.size(); start += window) {
     const std::size_t end = std::min(queries.size(), start + window);
