@@ -32,6 +32,7 @@ struct Block {
   std::string text;
   std::vector<std::size_t> ends;
   bool ready = false;
+  bool failed = false;  // a thread could not format it (no memory): the writer does
 };
 
 void formatBlock(const std::vector<const PDBrec*>& records, std::size_t first, Block& block) {
@@ -102,6 +103,10 @@ public:
       return _blocks[b];
     }
     _done.wait(guard, [&] { return _blocks[b].ready; });
+    if (_blocks[b].failed) {
+      guard.unlock();
+      formatBlock(_records, b * BlockSize, _blocks[b]);  // fails here as it would alone
+    }
     return _blocks[b];
   }
 
@@ -127,7 +132,11 @@ private:
       const std::size_t b = _next++;
       guard.unlock();
       Block& block = _blocks[b];
-      formatBlock(_records, b * BlockSize, block);
+      try {
+        formatBlock(_records, b * BlockSize, block);
+      } catch (...) {
+        block.failed = true;
+      }
       guard.lock();
       block.ready = true;
       _done.notify_all();
