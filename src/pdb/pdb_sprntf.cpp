@@ -1,6 +1,7 @@
 // The fixed-width writer of the record layouts.
 #include "pdb/pdb_sprntf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,11 +16,20 @@ public:
   void put(char c) {
     if (_buf != nullptr && _n + 1 < _size) _buf[_n++] = c;
   }
+  // count copies of c, as many as there is room for.
   void put(char c, long count) {
-    for (long i = 0; i < count; ++i) put(c);
+    if (count <= 0) return;
+    const std::size_t n = std::min(room(), static_cast<std::size_t>(count));
+    if (n == 0) return;
+    std::memset(_buf + _n, c, n);
+    _n += n;
   }
+  // The first len characters of s, as many as there is room for.
   void put(const char* s, std::size_t len) {
-    for (std::size_t i = 0; i < len; ++i) put(s[i]);
+    const std::size_t n = std::min(room(), len);
+    if (n == 0) return;
+    std::memcpy(_buf + _n, s, n);
+    _n += n;
   }
   int finish() {
     if (_buf != nullptr && _size > 0) _buf[_n] = '\0';
@@ -27,6 +37,9 @@ public:
   }
 
 private:
+  // The characters that still fit before the closing NUL.
+  std::size_t room() const { return _buf != nullptr && _n + 1 < _size ? _size - 1 - _n : 0; }
+
   char* _buf;
   std::size_t _size;
   std::size_t _n = 0;
