@@ -435,8 +435,14 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
   std::vector<std::uint64_t>& live = scratch.liveDots;
   markReachableDots(p, shell != nullptr ? shell->patches : dots.patches(), scratch.candidates,
                     live);
-  assert(noDotOutsideReaches(p, n, probeCentres != nullptr ? probeCentres->data() : nullptr,
-                             dots, live, scratch.candidates));
+#ifndef NDEBUG
+  // Builds with assertions check one scoring call in eight that no dot left out
+  // reaches a candidate (every call would double the cost of the dot loop).
+  thread_local unsigned calls = 0;
+  if (++calls % 8 == 0)
+    assert(noDotOutsideReaches(p, n, probeCentres != nullptr ? probeCentres->data() : nullptr,
+                               dots, live, scratch.candidates));
+#endif
   double score = 0.0;
 
   for (std::size_t w = 0; w < live.size(); ++w)
