@@ -332,17 +332,17 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
 }
 
 void AtomPositions::gatherOccluders(const PDBrec& a, const Point3d& p, double dotRadius,
-                                    const std::list<PDBrec*>& exclude,
+                                    double slack, const std::list<PDBrec*>& exclude,
                                     std::vector<Occluder>& occluders) const {
   occluders.clear();
-  const double slack = roundingSlack(p);
   for (const PDBrec* e : exclude) {
     if (!usable(*e) || !interactingConfs(a, *e, _onlyA)) continue;
     const float r = e->elem().explicitHRadius();
+    const float radiusSq = r * r;
     // A bonded atom too far off to reach the dot surface hides no dot.
-    const double clearance = std::sqrt(squaredDistance(p, e->loc())) - dotRadius - slack;
-    if (clearance >= std::sqrt(static_cast<double>(r * r))) continue;
-    occluders.push_back(Occluder{e->loc(), r * r});
+    const double reach = dotRadius + slack + std::sqrt(static_cast<double>(radiusSq));
+    if (squaredDistance(p, e->loc()) >= reach * reach) continue;
+    occluders.push_back(Occluder{e->loc(), radiusSq});
   }
 }
 
@@ -391,11 +391,11 @@ double AtomPositions::scoreAt(const PDBrec& a, const Point3d& p, float nearbyRad
                    hbSubScore, hasBadBump, scratch);
 }
 
-void AtomPositions::markReachableDots(const Point3d& p, const DotPatches& patches,
+void AtomPositions::markReachableDots(const Point3d& p, double slack,
+                                      const DotPatches& patches,
                                       const std::vector<Candidate>& candidates,
                                       std::vector<std::uint64_t>& live) {
   live.assign(static_cast<std::size_t>(patches.words), 0);
-  const double slack = roundingSlack(p);
   // Written as "not beyond" so that a position that is no number keeps its
   // dots, as the exact test keeps them.
   const auto mayReach = [&](const DotPatch& patch) {
@@ -423,25 +423,26 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                 float& bumpSubScore, float& hbSubScore,
                                 bool& hasBadBump, Scratch& scratch) const {
   if (scratch.candidates.empty()) return 0.0;
-  gatherOccluders(a, p, dots.radius(), exclude, scratch.occluders);
+  const double slack = roundingSlack(p);
+  gatherOccluders(a, p, dots.radius(), slack, exclude, scratch.occluders);
 
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
-  [[maybe_unused]] const int n = dots.count();
   const DotShell* shell = probeRadius > 0.0f ? &dots.shell(probeCentreDistance) : nullptr;
   const std::vector<Point3d>* probeCentres = shell != nullptr ? &shell->points : nullptr;
   // Only the dots in patches within reach of a candidate can touch one; they
   // are visited in dot order, as the sums below depend on it.
   std::vector<std::uint64_t>& live = scratch.liveDots;
-  markReachableDots(p, shell != nullptr ? shell->patches : dots.patches(), scratch.candidates,
-                    live);
+  markReachableDots(p, slack, shell != nullptr ? shell->patches : dots.patches(),
+                    scratch.candidates, live);
 #ifndef NDEBUG
   // Builds with assertions check one scoring call in eight that no dot left out
   // reaches a candidate (every call would double the cost of the dot loop).
   thread_local unsigned calls = 0;
   if (++calls % 8 == 0)
-    assert(noDotOutsideReaches(p, n, probeCentres != nullptr ? probeCentres->data() : nullptr,
-                               dots, live, scratch.candidates));
+    assert(noDotOutsideReaches(p, dots.count(),
+                               probeCentres != nullptr ? probeCentres->data() : nullptr, dots,
+                               live, scratch.candidates));
 #endif
   double score = 0.0;
 

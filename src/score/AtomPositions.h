@@ -291,8 +291,9 @@ private:
     float allowance;      // overlap allowed to a hydrogen bond
   };
   // Sets in live the bits of the dots in patches from which a probe placed on
-  // p may reach a candidate; no other dot can touch one.
-  static void markReachableDots(const Point3d& p, const DotPatches& patches,
+  // p may reach a candidate, the reach widened by slack; no other dot can touch
+  // one.
+  static void markReachableDots(const Point3d& p, double slack, const DotPatches& patches,
                                 const std::vector<Candidate>& candidates,
                                 std::vector<std::uint64_t>& live);
   // Checked in builds with assertions: no dot left out of live reaches a
@@ -352,8 +353,9 @@ private:
                    bool& hasBadBump, Scratch& scratch) const;
   // Whether a is scored at all, and its dot subset while the hook is on.
   bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
-  // The bonded atoms that may hide some of the dots of radius dotRadius on p.
-  void gatherOccluders(const PDBrec& a, const Point3d& p, double dotRadius,
+  // The bonded atoms that may hide some of the dots of radius dotRadius on p
+  // (their reach widened by slack).
+  void gatherOccluders(const PDBrec& a, const Point3d& p, double dotRadius, double slack,
                        const std::list<PDBrec*>& exclude,
                        std::vector<Occluder>& occluders) const;
 

@@ -114,6 +114,24 @@ std::vector<BumperPoint*> pointsToQuery(const BumperMap& bumpers) {
 // Queries per task of the neighbour search: enough to outweigh handing it out.
 constexpr std::size_t QueriesPerTask = 512;
 
+// Appends to pairs, in query order, the groups (by mover number) whose points
+// strictly overlap those of queries[first, last) across residues.
+void touchingPairs(const std::vector<BumperPoint*>& queries, std::size_t first,
+                   std::size_t last, const CellGrid<BumperPoint*>& grid,
+                   const std::vector<Mover*>& movers, float maxRadius,
+                   std::vector<std::pair<int, int>>& pairs) {
+  for (std::size_t i = first; i < last; ++i) {
+    const BumperPoint* const p = queries[i];
+    forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid, [&](const BumperPoint* q) {
+      const int pm = p->moverId(), qm = q->moverId();
+      if (qm == pm || !q->active()) return;
+      if (sameres(movers[pm]->exampleAtom(), movers[qm]->exampleAtom())) return;
+      if (gapBetween(*p, *q) >= 0.0) return;
+      pairs.emplace_back(pm, qm);
+    });
+  }
+}
+
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
   b->_touchingMovers.emplace(a->_descr, a);
@@ -154,30 +172,11 @@ CliqueList AtomPositions::findCliques(int threads) const {
     const std::size_t end = std::min(queries.size(), start + window);
     const int tasks = static_cast<int>((end - start + QueriesPerTask - 1) / QueriesPerTask);
     found.assign(static_cast<std::size_t>(tasks), {});
-    const auto query = [&](int t) {
+    OrderedTasks::independent(tasks).run(threads, [&](int t) {
       const std::size_t first = start + static_cast<std::size_t>(t) * QueriesPerTask;
-      const std::size_t last = std::min(end, first + QueriesPerTask);
-      std::vector<std::pair<int, int>>& pairs = found[static_cast<std::size_t>(t)];
-      for (std::size_t i = first; i < last; ++i) {
-        const BumperPoint* const p = queries[i];
-        forEachNeighbor(p->loc(), 0.001, p->vdwRad() + maxRadius, grid,
-                        [&](const BumperPoint* q) {
-                          const int pm = p->moverId(), qm = q->moverId();
-                          if (qm == pm || !q->active()) return;
-                          if (sameres(movers[pm]->exampleAtom(), movers[qm]->exampleAtom()))
-                            return;
-                          if (gapBetween(*p, *q) >= 0.0) return;
-                          pairs.emplace_back(pm, qm);
-                        });
-      }
-    };
-    if (threads <= 1 || tasks < 2) {
-      for (int t = 0; t < tasks; ++t) query(t);
-    } else {
-      OrderedTasks(std::vector<OrderedTasks::Footprint>(static_cast<std::size_t>(tasks)), 0.0,
-                   std::vector<bool>(static_cast<std::size_t>(tasks), false))
-          .run(threads, query);
-    }
+      touchingPairs(queries, first, std::min(end, first + QueriesPerTask), grid, movers,
+                    maxRadius, found[static_cast<std::size_t>(t)]);
+    });
     for (const auto& pairs : found) {
       for (const auto& [pm, qm] : pairs) {
         sets.rootUnion(sets.findRoot(pm), sets.findRoot(qm));

@@ -109,6 +109,27 @@ int nearestDirection(const Point3d& v, const std::vector<Point3d>& dirs) {
 // the sphere that holds it.
 double roundedUp(double r) { return r * (1.0 + 1e-9) + 1e-9; }
 
+// The sphere about the mean of count spheres, at(k) giving sphere k (centre
+// and radius), that holds them all.
+template <typename At>
+DotPatch enclosingSphere(std::size_t count, At at) {
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (std::size_t k = 0; k < count; ++k) {
+    const Point3d c = at(k).centre;
+    sum[0] += c.x();
+    sum[1] += c.y();
+    sum[2] += c.z();
+  }
+  const double m = static_cast<double>(count);
+  const Point3d centre(sum[0] / m, sum[1] / m, sum[2] / m);
+  double r = 0.0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const DotPatch s = at(k);
+    r = std::max(r, std::sqrt(squaredDistance(s.centre, centre)) + s.radius);
+  }
+  return DotPatch{centre, roundedUp(r)};
+}
+
 }  // namespace
 
 DotPatches patchDots(const Point3d* points, int n) {
@@ -120,43 +141,23 @@ DotPatches patchDots(const Point3d* points, int n) {
   std::vector<std::vector<int>> members(Patches);
   for (int i = 0; i < n; ++i) members[nearestDirection(points[i], fine)].push_back(i);
   out.words = (n + 63) / 64;
+  const std::size_t words = static_cast<std::size_t>(out.words);
   for (int g = 0; g < Groups; ++g) {
     DotPatchGroup group;
     group.first = static_cast<int>(out.patches.size());
     for (int d = 0; d < Patches; ++d) {
-      if (members[d].empty() || nearestDirection(fine[d], coarse) != g) continue;
-      double sum[3] = {0.0, 0.0, 0.0};
-      for (int i : members[d]) {
-        sum[0] += points[i].x();
-        sum[1] += points[i].y();
-        sum[2] += points[i].z();
-      }
-      const double m = static_cast<double>(members[d].size());
-      const Point3d centre(sum[0] / m, sum[1] / m, sum[2] / m);
-      double r = 0.0;
-      const std::size_t first = out.masks.size();
-      out.masks.resize(first + static_cast<std::size_t>(out.words), 0);
-      for (int i : members[d]) {
-        r = std::max(r, std::sqrt(squaredDistance(points[i], centre)));
-        out.masks[first + static_cast<std::size_t>(i / 64)] |= std::uint64_t{1} << (i % 64);
-      }
-      out.patches.push_back(DotPatch{centre, roundedUp(r)});
+      const std::vector<int>& dots = members[d];
+      if (dots.empty() || nearestDirection(fine[d], coarse) != g) continue;
+      out.patches.push_back(enclosingSphere(
+          dots.size(), [&](std::size_t k) { return DotPatch{points[dots[k]], 0.0}; }));
+      out.masks.resize(out.masks.size() + words, 0);
+      std::uint64_t* mask = out.masks.data() + out.masks.size() - words;
+      for (int i : dots) mask[i / 64] |= std::uint64_t{1} << (i % 64);
     }
     group.end = static_cast<int>(out.patches.size());
     if (group.end == group.first) continue;
-    double sum[3] = {0.0, 0.0, 0.0};
-    for (int k = group.first; k < group.end; ++k) {
-      sum[0] += out.patches[k].centre.x();
-      sum[1] += out.patches[k].centre.y();
-      sum[2] += out.patches[k].centre.z();
-    }
-    const double m = group.end - group.first;
-    group.bound.centre = Point3d(sum[0] / m, sum[1] / m, sum[2] / m);
-    double r = 0.0;
-    for (int k = group.first; k < group.end; ++k)
-      r = std::max(r, std::sqrt(squaredDistance(out.patches[k].centre, group.bound.centre)) +
-                          out.patches[k].radius);
-    group.bound.radius = roundedUp(r);
+    group.bound = enclosingSphere(static_cast<std::size_t>(group.end - group.first),
+                                  [&](std::size_t k) { return out.patches[group.first + k]; });
     out.groups.push_back(group);
   }
   return out;
@@ -202,9 +203,9 @@ const DotShell& DotSphRep::shell(double length) const {
   const int now = _shellCount.load(std::memory_order_relaxed);
   for (int i = made; i < now; ++i)
     if (_shells[i].length == length) return _shells[i];
-  for (const Shell& sh : _moreShells)
+  for (const DotShell& sh : _moreShells)
     if (sh.length == length) return sh;
-  Shell sh{length, {}, {}};
+  DotShell sh{length, {}, {}};
   sh.points.reserve(static_cast<std::size_t>(_count));
   for (int i = 1; i <= _count; ++i) sh.points.push_back(_points[i].scaled(length));
   sh.patches = patchDots(sh.points.data(), _count);

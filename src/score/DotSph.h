@@ -86,16 +86,15 @@ public:
   const DotPatches& patches() const { return _patches; }
 
 private:
-  using Shell = DotShell;
   int _count = 0;
   std::vector<Point3d> _points;
   DotPatches _patches;
   // The lengths asked for so far.  Threads read the shells made without a lock;
   // a new shell is made under the lock and published by the count.
   static constexpr int MaxShells = 16;
-  mutable std::array<Shell, MaxShells> _shells;
+  mutable std::array<DotShell, MaxShells> _shells;
   mutable std::atomic<int> _shellCount{0};
-  mutable std::deque<Shell> _moreShells;  // past MaxShells, all under the lock
+  mutable std::deque<DotShell> _moreShells;  // past MaxShells, all under the lock
   mutable std::mutex _shellLock;
   float _radius = 0.0f;
   float _density = 0.0f;

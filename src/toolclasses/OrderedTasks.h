@@ -16,6 +16,7 @@
 #ifndef HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
 #define HAPSEL_TOOLCLASSES_ORDEREDTASKS_H
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -40,6 +41,11 @@ public:
   // writes.  An empty `writes` means that every task does.
   OrderedTasks(const std::vector<Footprint>& footprints, double separation,
                const std::vector<bool>& writes = {});
+  // count tasks none of which waits for another.
+  static OrderedTasks independent(int count) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    return OrderedTasks(std::vector<Footprint>(n), 0.0, std::vector<bool>(n, false));
+  }
 
   int size() const { return static_cast<int>(_after.size()); }
   // The later tasks that wait for task i, in increasing order.
