@@ -39,7 +39,8 @@ float AtomPositions::determineScoreForMover(Mover* m, const AtomsToScore& dots,
 
 namespace {
 
-using BumperMap = std::multimap<LocBlk, BumperPoint*>;
+// Bumper points with the cells they lie in, in the order of the cells.
+using CellOrder = std::vector<std::pair<LocBlk, BumperPoint*>>;
 
 // How far two spheres overlap: negative when they interpenetrate.
 double gapBetween(const BumperPoint& a, const BumperPoint& b) {
@@ -92,12 +93,12 @@ private:
   std::unordered_set<Key, KeyHash> _seen;
 };
 
-// The bumper points whose neighbours link groups, in the order of the map.  An
+// The bumper points whose neighbours link groups, in cell order.  An
 // inactive point links nothing; a point that repeats one already taken (an atom
 // given many times at one place) would find the same partners again.  Points at
 // one place share a cell, and the cells come one after the other: the points
 // already taken are remembered for the current cell only.
-std::vector<BumperPoint*> pointsToQuery(const BumperMap& bumpers) {
+std::vector<BumperPoint*> pointsToQuery(const CellOrder& bumpers) {
   std::vector<BumperPoint*> queries;
   SameBumperFilter alreadyTaken;
   const LocBlk* currentCell = nullptr;
@@ -132,6 +133,32 @@ void touchingPairs(const std::vector<BumperPoint*>& queries, std::size_t first,
   }
 }
 
+// Whether every cell number is a number: a position made of an infinite
+// coordinate of damaged input may give none.
+bool cellsOrdered(const CellOrder& cells) {
+  return std::all_of(cells.begin(), cells.end(), [](const auto& c) {
+    return !std::isnan(c.first.x()) && !std::isnan(c.first.y()) && !std::isnan(c.first.z());
+  });
+}
+
+// The points in the order of their cells (x, then y, then z), and within a cell in
+// the order they were made.  Cells that are not numbers cannot be sorted; then the
+// points take the places that putting them one by one into a multimap keyed by
+// cell gives them.
+CellOrder inCellOrder(std::vector<BumperPoint>& made) {
+  CellOrder cells;
+  cells.reserve(made.size());
+  for (BumperPoint& b : made) cells.emplace_back(LocBlk(b.loc()), &b);
+  if (cellsOrdered(cells)) {
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return cells;
+  }
+  std::multimap<LocBlk, BumperPoint*> byCell;
+  for (const auto& [cell, b] : cells) byCell.emplace(cell, b);
+  return CellOrder(byCell.begin(), byCell.end());
+}
+
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
   b->_touchingMovers.emplace(a->_descr, a);
@@ -142,18 +169,19 @@ void noteTouching(Mover* a, Mover* b) {
 CliqueList AtomPositions::findCliques(int threads) const {
   std::vector<Mover*> movers;
   movers.reserve(_motionDesc.size());
-  BumperMap bumpers;
+  std::vector<BumperPoint> made;
   float maxRadius = 1.0f;
 
   for (const auto& [key, m] : _motionDesc) {
     if (m == nullptr || !m->_valid || !m->isComplete()) continue;
     const int number = static_cast<int>(movers.size());
     movers.push_back(m);
-    m->makebumpers(bumpers, number, maxRadius);
+    m->makebumpers(made, number, maxRadius);
   }
+  const CellOrder bumpers = inCellOrder(made);
 
-  // The points again in a flat grid, in the same order (by cell, and within a
-  // cell as made), for the many neighbour queries below.
+  // The points in a flat grid, in the same order (by cell, and within a cell as
+  // made), for the many neighbour queries below.
   CellGrid<BumperPoint*> grid;
   for (const auto& [cell, b] : bumpers) grid.add(cell, b);
 
@@ -199,8 +227,6 @@ CliqueList AtomPositions::findCliques(int threads) const {
   for (int i = 0; i < static_cast<int>(movers.size()); ++i)
     if (sets.singleton(i)) result.insertSingleton(movers[i]);
   result.sortSingletonsByDescr();
-
-  for (auto& [cell, b] : bumpers) delete b;
   return result;
 }
 

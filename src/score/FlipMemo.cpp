@@ -404,14 +404,14 @@ double FlipMemo::determineScore(AtomPositions& xyz, DotSphManager& dotBucket, in
   return score;
 }
 
-int FlipMemo::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+int FlipMemo::makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                           float& maxVDWrad) {
   if (!_isComplete) return 0;
   const FlipFamily& fam = *ResFlips[_resType].family;
   int count = 0;
   auto add = [&](int k) {
     const float r = _wrkAtom[k].elem().explicitHRadius();
-    bblks.emplace(LocBlk(_origLoc[k]), new BumperPoint(_origLoc[k], moverNumber, count++, r));
+    points.emplace_back(_origLoc[k], moverNumber, count++, r);
     if (r > maxVDWrad) maxVDWrad = r;
   };
   for (int i = 1; i <= fam.numMoved; ++i) add(i);

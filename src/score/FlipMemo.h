@@ -63,7 +63,7 @@ public:
   void finalize(int nBondCutoff, bool useXplorNames, bool useOldNames, bool bbModel,
                 AtomPositions& xyz, DotSphManager& dotBucket) override;
   const PDBrec& exampleAtom() const override { return _wrkAtom[1]; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+  int makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                   float& maxVDWrad) override;
   std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) override;
   void footprint(std::vector<Sphere>& out) const override;

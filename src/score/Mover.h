@@ -57,9 +57,9 @@ public:
                         bool backboneModel, AtomPositions& xyz, DotSphManager& dotBucket) = 0;
   // An atom that stands for the group's residue.
   virtual const PDBrec& exampleAtom() const = 0;
-  // Adds a bumper point for every position a moving atom can take; raises
+  // Appends a bumper point for every position a moving atom can take; raises
   // maxVDWrad to the largest radius used; returns the number of points added.
-  virtual int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+  virtual int makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                           float& maxVDWrad) = 0;
   // Every distinct position of every scored atom over all coarse orientations.
   virtual std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) = 0;

@@ -153,14 +153,14 @@ double RotDonor::determineScore(AtomPositions& xyz, DotSphManager& dotBucket, in
   return score;
 }
 
-int RotDonor::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+int RotDonor::makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                           float& maxVDWrad) {
   static const std::vector<double> offsets = [] {
     std::vector<double> v;
     for (int d = -180; d <= 170; d += 10) v.push_back(d);
     return v;
   }();
-  return rotor::addBumpers(_rot, offsets, _axisPos, _heavyPos, bblks, moverNumber,
+  return rotor::addBumpers(_rot, offsets, _axisPos, _heavyPos, points, moverNumber,
                            maxVDWrad);
 }
 

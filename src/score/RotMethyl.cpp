@@ -148,14 +148,14 @@ std::list<AtomDescr> describeAllPositions(PDBrec& heavy, std::list<PDBrec>& hydr
 
 int addBumpers(const std::list<PDBrec>& hydrogens, const std::vector<double>& offsets,
                const Point3d& axisPos, const Point3d& heavyPos,
-               std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+               std::vector<BumperPoint>& points, int moverNumber,
                float& maxRadius) {
   int n = 0;
   for (const PDBrec& h : hydrogens) {
     const float rad = h.elem().explicitHRadius();
     for (double off : offsets) {
       const Point3d p = h.loc().rotate(off, axisPos, heavyPos);
-      bblks.emplace(LocBlk(p), new BumperPoint(p, moverNumber, n++, rad));
+      points.emplace_back(p, moverNumber, n++, rad);
       if (rad > maxRadius) maxRadius = rad;
     }
   }
@@ -246,11 +246,11 @@ double RotMethyl::determineScore(AtomPositions& xyz, DotSphManager& dotBucket, i
   return score;
 }
 
-int RotMethyl::makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+int RotMethyl::makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                            float& maxVDWrad) {
   static const std::vector<double> offsets = {-60, -50, -40, -30, -20, -10,
                                               0,   10,  20,  30,  40,  50};
-  return rotor::addBumpers(_rot, offsets, _axisPos, _heavyPos, bblks, moverNumber,
+  return rotor::addBumpers(_rot, offsets, _axisPos, _heavyPos, points, moverNumber,
                            maxVDWrad);
 }
 

@@ -88,7 +88,7 @@ std::list<AtomDescr> describeAllPositions(PDBrec& heavy, std::list<PDBrec>& hydr
 // hydrogen radius; returns the number of points.
 int addBumpers(const std::list<PDBrec>& hydrogens, const std::vector<double>& offsets,
                const Point3d& axisPos, const Point3d& heavyPos,
-               std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+               std::vector<BumperPoint>& points, int moverNumber,
                float& maxRadius);
 
 // Puts a rotor into an orientation: turns its hydrogens from angle to target
@@ -130,7 +130,7 @@ public:
   void finalize(int nBondCutoff, bool useXplorNames, bool useOldNames, bool backboneModel,
                 AtomPositions& xyz, DotSphManager& dotBucket) override;
   const PDBrec& exampleAtom() const override { return _heavyAtom; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+  int makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                   float& maxVDWrad) override;
   std::list<AtomDescr> getAtDescOfAllPos(float& maxVDWrad) override;
   void footprint(std::vector<Sphere>& out) const override;

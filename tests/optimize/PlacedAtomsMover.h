@@ -36,7 +36,7 @@ public:
   bool markFlipAtoms() override { return false; }
   void finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) override {}
   const PDBrec& exampleAtom() const override { return *_atoms.front(); }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
+  int makebumpers(std::vector<BumperPoint>&, int, float&) override { return 0; }
   std::list<AtomDescr> getAtDescOfAllPos(float&) override {
     std::list<AtomDescr> all;
     for (const auto& orientation : _positions)

@@ -194,7 +194,7 @@ TEST(FlipMemoTables, UnknownResidueNeverTakesAtomsNorMoves) {
   Score s = scoreOf(f, r.m);
   EXPECT_EQ(s.total, 0.0);
   EXPECT_EQ(s.penalty, 0.0);
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxRad = 1.0f;
   EXPECT_EQ(f.makebumpers(bumpers, 0, maxRad), 0);
   EXPECT_TRUE(f.getAtDescOfAllPos(maxRad).empty());
@@ -265,7 +265,7 @@ TEST(FlipMemoAtoms, HisWithoutHE2IsNeverComplete) {
   // Nothing was frozen.
   EXPECT_FALSE(f->pointAtom(1).valid());
   EXPECT_EQ(f->pointPosition(0), Marker);
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxRad = 0.0f;
   EXPECT_EQ(f->makebumpers(bumpers, 3, maxRad), 0);
   EXPECT_TRUE(bumpers.empty());
@@ -731,17 +731,16 @@ TEST(FlipMemoPlaces, BumpersCoverEveryMovedAtomAndFlippedHydrogenPlace) {
   RealResidue r("1ubq.pdb", "HIS", 68);
   r.addHisHydrogens();
   auto f = r.makeFlip();
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxRad = 1.0f;
   EXPECT_EQ(f->makebumpers(bumpers, 4, maxRad), 13);
   EXPECT_FLOAT_EQ(maxRad, 1.75f);  // the ring carbons
-  std::vector<BumperPoint*> byNumber(13, nullptr);
-  for (const auto& [cell, b] : bumpers) {
-    EXPECT_TRUE(cell.sameCell(LocBlk(b->loc())));
-    EXPECT_EQ(b->moverId(), 4);
-    ASSERT_GE(b->pointId(), 0);
-    ASSERT_LT(b->pointId(), 13);
-    byNumber[b->pointId()] = b;
+  std::vector<const BumperPoint*> byNumber(13, nullptr);
+  for (const BumperPoint& b : bumpers) {
+    EXPECT_EQ(b.moverId(), 4);
+    ASSERT_GE(b.pointId(), 0);
+    ASSERT_LT(b.pointId(), 13);
+    byNumber[b.pointId()] = &b;
   }
   // Moved points 1-9 at their own places, then the flipped hydrogen places from
   // HE2 down to HD1.
@@ -754,26 +753,23 @@ TEST(FlipMemoPlaces, BumpersCoverEveryMovedAtomAndFlippedHydrogenPlace) {
     EXPECT_TRUE(byNumber[i]->active());
   }
   float bigger = 2.0f;
-  std::multimap<LocBlk, BumperPoint*> again;
+  std::vector<BumperPoint> again;
   EXPECT_EQ(f->makebumpers(again, 0, bigger), 13);
   EXPECT_EQ(bigger, 2.0f);
-  for (const auto& [cell, b] : bumpers) delete b;
-  for (const auto& [cell, b] : again) delete b;
 }
 
 TEST(FlipMemoPlaces, AmideBumpersNumberSix) {
   RealResidue r("1ubq.pdb", "ASN", 25);
   r.addAmideHydrogens(" ND2", " CG", " OD1", "HD21", "HD22");
   auto f = r.makeFlip();
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxRad = 0.0f;
   EXPECT_EQ(f->makebumpers(bumpers, 1, maxRad), 6);
   EXPECT_FLOAT_EQ(maxRad, 1.55f);  // the amide nitrogen; CG is not a bumper
   std::vector<Point3d> at(6);
-  for (const auto& [cell, b] : bumpers) at[b->pointId()] = b->loc();
+  for (const BumperPoint& b : bumpers) at[b.pointId()] = b.loc();
   EXPECT_EQ(at[4], f->pointPosition(14));
   EXPECT_EQ(at[5], f->pointPosition(13));
-  for (const auto& [cell, b] : bumpers) delete b;
 }
 
 TEST(FlipMemoPlaces, EveryPlaceOfEveryScoredAtomOnce) {

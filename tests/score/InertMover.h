@@ -23,7 +23,7 @@ public:
   bool markFlipAtoms() override { return false; }
   void finalize(int, bool, bool, bool, AtomPositions&, DotSphManager&) override {}
   const PDBrec& exampleAtom() const override { return _atom; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>&, int, float&) override { return 0; }
+  int makebumpers(std::vector<BumperPoint>&, int, float&) override { return 0; }
   std::list<AtomDescr> getAtDescOfAllPos(float&) override { return {}; }
   void footprint(std::vector<Sphere>&) const override {}
   int movingAtomCount() const override { return 0; }

@@ -358,19 +358,17 @@ TEST_F(DonorFixture, ClashScoreSumsTheGroupsAtomsWithoutProbeAndOnlyBumps) {
 
 TEST_F(DonorFixture, BumperPointsCoverTheFullCircle) {
   build(60.0);
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxR = 0.0f;
   EXPECT_EQ(mover->makebumpers(bumpers, 2, maxR), 36);
   EXPECT_FLOAT_EQ(maxR, 1.0f);
   std::set<int> ids;
-  for (auto& [blk, bp] : bumpers) {
-    ids.insert(bp->pointId());
-    EXPECT_EQ(bp->moverId(), 2);
-    EXPECT_TRUE(blk.sameCell(LocBlk(bp->loc())));
-    const double offset = -180.0 + 10.0 * bp->pointId();
-    EXPECT_LT(angleApart(g.phiOf(bp->loc()), mover->angle() + offset), ScanDrift)
-        << bp->pointId();
-    delete bp;
+  for (const BumperPoint& bp : bumpers) {
+    ids.insert(bp.pointId());
+    EXPECT_EQ(bp.moverId(), 2);
+    const double offset = -180.0 + 10.0 * bp.pointId();
+    EXPECT_LT(angleApart(g.phiOf(bp.loc()), mover->angle() + offset), ScanDrift)
+        << bp.pointId();
   }
   EXPECT_EQ(ids.size(), 36u);
   EXPECT_EQ(*ids.rbegin(), 35);
@@ -409,7 +407,7 @@ TEST_F(DonorFixture, ADonorWithoutItsHydrogenStillFinalizes) {
   ASSERT_TRUE(m.setOrientation(0, model.index, Mover::LOW_RES));
   float maxR = 0.0f;
   EXPECT_EQ(m.getAtDescOfAllPos(maxR).size(), 1u);
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   EXPECT_EQ(m.makebumpers(bumpers, 1, maxR), 0);
 }
 

@@ -370,36 +370,33 @@ TEST_F(MethylFixture, ScoreSumsTheHeavyAtomAndHydrogensAndRecordsTheFirst) {
 
 TEST_F(MethylFixture, BumperPointsCoverSixtyDegreesEitherSide) {
   build(180.0);
-  std::multimap<LocBlk, BumperPoint*> bumpers;
+  std::vector<BumperPoint> bumpers;
   float maxR = 0.5f;
   const int n = mover->makebumpers(bumpers, 4, maxR);
   EXPECT_EQ(n, 36);
   ASSERT_EQ(bumpers.size(), 36u);
   EXPECT_FLOAT_EQ(maxR, atomType("H").explicitHRadius());
   std::set<int> ids;
-  for (auto& [blk, bp] : bumpers) {
-    EXPECT_TRUE(blk.sameCell(LocBlk(bp->loc())));
-    EXPECT_EQ(bp->moverId(), 4);
-    EXPECT_FLOAT_EQ(bp->vdwRad(), atomType("H").explicitHRadius());
-    EXPECT_TRUE(bp->active());
-    ids.insert(bp->pointId());
+  for (const BumperPoint& bp : bumpers) {
+    EXPECT_EQ(bp.moverId(), 4);
+    EXPECT_FLOAT_EQ(bp.vdwRad(), atomType("H").explicitHRadius());
+    EXPECT_TRUE(bp.active());
+    ids.insert(bp.pointId());
     // Point k belongs to hydrogen k / 12 (newest first) at offset -60 + 10 (k % 12).
-    const int k = bp->pointId();
+    const int k = bp.pointId();
     const PDBrec* hy = h[2 - k / 12];
     const double offset = -60 + 10 * (k % 12);
-    EXPECT_LT(angleApart(g.phiOf(bp->loc()), g.phiOf(hy->loc()) + offset), turnTol(offset))
+    EXPECT_LT(angleApart(g.phiOf(bp.loc()), g.phiOf(hy->loc()) + offset), turnTol(offset))
         << k;
   }
   EXPECT_EQ(*ids.begin(), 0);
   EXPECT_EQ(*ids.rbegin(), 35);
-  for (auto& e : bumpers) delete e.second;
 
   // A larger radius already noted is kept.
   float big = 2.0f;
-  std::multimap<LocBlk, BumperPoint*> more;
+  std::vector<BumperPoint> more;
   mover->makebumpers(more, 1, big);
   EXPECT_EQ(big, 2.0f);
-  for (auto& e : more) delete e.second;
 }
 
 TEST_F(MethylFixture, AllPositionsAreTheHeavyAtomAndEachHydrogenAtEachCoarseAngle) {

@@ -58,12 +58,12 @@ public:
     descrAtFinalize = _descr;
   }
   const PDBrec& exampleAtom() const override { return _atom; }
-  int makebumpers(std::multimap<LocBlk, BumperPoint*>& bblks, int moverNumber,
+  int makebumpers(std::vector<BumperPoint>& points, int moverNumber,
                   float& maxVDWrad) override {
     moverNumberSeen = moverNumber;
     int k = 0;
     for (const auto& [p, r] : _bumpers) {
-      bblks.emplace(LocBlk(p), new BumperPoint(p, moverNumber, k++, r));
+      points.emplace_back(p, moverNumber, k++, r);
       if (r > maxVDWrad) maxVDWrad = r;
     }
     return k;
