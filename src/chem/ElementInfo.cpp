@@ -11,19 +11,16 @@
 
 namespace {
 
-// The representation shared by every default-constructed handle.  It holds one
-// count of its own, so it is never released.
+// The representation shared by every default-constructed handle; permanent.
 ElementInfo::ElementInfoRep* unknownRep() {
   static ElementInfo::ElementInfoRep* const rep = new ElementInfo::ElementInfoRep{
-      1, 0, "?", "unknown", 0.0f, 0.0f, 0.0f, "magenta", 0};
+      1, 0, "?", "unknown", 0.0f, 0.0f, 0.0f, "magenta", 0, true};
   return rep;
 }
 
 }  // namespace
 
-ElementInfo::ElementInfo() : _rep(unknownRep()) {
-  _rep->count.fetch_add(1, std::memory_order_relaxed);
-}
+ElementInfo::ElementInfo() : _rep(unknownRep()) {}
 
 ElementInfo::ElementInfo(int atomicNumber, std::string name, std::string fullName,
                          float explicitHRadius, float implicitHRadius,
@@ -33,12 +30,12 @@ ElementInfo::ElementInfo(int atomicNumber, std::string name, std::string fullNam
                               std::move(color), flags}) {}
 
 ElementInfo::ElementInfo(const ElementInfo& other) : _rep(other._rep) {
-  _rep->count.fetch_add(1, std::memory_order_relaxed);
+  if (!_rep->permanent) _rep->count.fetch_add(1, std::memory_order_relaxed);
 }
 
 ElementInfo& ElementInfo::operator=(const ElementInfo& other) {
   // First, so that self-assignment keeps the representation.
-  other._rep->count.fetch_add(1, std::memory_order_relaxed);
+  if (!other._rep->permanent) other._rep->count.fetch_add(1, std::memory_order_relaxed);
   release();
   _rep = other._rep;
   return *this;
@@ -47,6 +44,7 @@ ElementInfo& ElementInfo::operator=(const ElementInfo& other) {
 ElementInfo::~ElementInfo() { release(); }
 
 void ElementInfo::release() {
+  if (_rep->permanent) return;
   if (_rep->count.fetch_sub(1, std::memory_order_acq_rel) == 1) delete _rep;
 }
 
@@ -55,6 +53,7 @@ StandardElementTable& ElementInfo::StdElemTbl() {
   static StandardElementTable* const table = [] {
     auto* t = new StandardElementTable();
     t->LayoutTable();
+    t->makeEntriesPermanent();
     return t;
   }();
   return *table;
@@ -77,6 +76,10 @@ void StandardElementTable::insert(int atomicNumber, const std::string& key,
   if (explicitHRadius > _maxExplicitHRadius) _maxExplicitHRadius = explicitHRadius;
   if (implicitHRadius > _maxImplicitHRadius) _maxImplicitHRadius = implicitHRadius;
   if (covalentRadius > _maxCovalentRadius) _maxCovalentRadius = covalentRadius;
+}
+
+void StandardElementTable::makeEntriesPermanent() {
+  for (auto& [key, e] : _table) e._rep->permanent = true;
 }
 
 namespace {
@@ -224,16 +227,32 @@ const ElementInfo* StandardElementTable::element(std::string_view key) const {
   return it == _table.end() ? nullptr : &it->second;
 }
 
+namespace {
+
+// The calling thread's destination for lookup warnings; null for standard error.
+thread_local std::ostream* lookupWarnings = nullptr;
+
+std::ostream& warningStream() { return lookupWarnings ? *lookupWarnings : std::cerr; }
+
+}  // namespace
+
+StandardElementTable::WarningCapture::WarningCapture(std::ostream& to)
+    : _previous(lookupWarnings) {
+  lookupWarnings = &to;
+}
+
+StandardElementTable::WarningCapture::~WarningCapture() { lookupWarnings = _previous; }
+
 const ElementInfo* StandardElementTable::lookupPDBatom(std::string_view atomName,
                                                        std::string_view resName) const {
   const ElementGuess guess = guessElementKey(atomName, resName);
   const ElementInfo* e = element(guess.key);
   if (e == nullptr) {
-    std::cerr << "WARNING: atom " << atomName << " from " << resName
-              << " not recognized or unknown" << std::endl;
+    warningStream() << "WARNING: atom " << atomName << " from " << resName
+                    << " not recognized or unknown" << std::endl;
   } else if (guess.warn) {
-    std::cerr << "WARNING: atom " << atomName << " from " << resName
-              << " will be treated as " << e->fullName() << std::endl;
+    warningStream() << "WARNING: atom " << atomName << " from " << resName
+                    << " will be treated as " << e->fullName() << std::endl;
   }
   return e;
 }

@@ -6,6 +6,7 @@
 #define HAPSEL_CHEM_ELEMENTINFO_H
 
 #include <atomic>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ class StandardElementTable;
 // A handle on shared, reference-counted atom-type properties.  Copies share one
 // representation; the representation is released with its last handle.  The
 // entries of the standard table live for the whole run, so a handle copied from
-// a table entry always stays valid.
+// a table entry always stays valid; their representations (and that of the
+// unknown type) are permanent and not counted, so that threads copying handles
+// of one common type (carbon, say) do not contend for one counter.
 class ElementInfo {
 public:
   // Atom-type flag bits.
@@ -59,7 +62,7 @@ public:
   bool isOmnidirectionalH() const { return hasFlag(OMNIDIRECTIONAL_H); }
   bool isIgnored() const { return hasFlag(IGNORE); }
 
-  // Number of handles sharing this representation.
+  // Number of handles sharing this representation (not kept for a permanent one).
   int shareCount() const { return _rep->count.load(std::memory_order_relaxed); }
   // True when both handles share one representation.
   bool sameRep(const ElementInfo& other) const { return _rep == other._rep; }
@@ -80,9 +83,11 @@ public:
     float covalentRadius = 0.0f;
     std::string color;
     int flags = 0;
+    bool permanent = false;  // never released, and its handles are not counted
   };
 
 private:
+  friend class StandardElementTable;
   void release();
   ElementInfoRep* _rep;
 };
@@ -108,9 +113,24 @@ public:
   ~StandardElementTable() override;
 
   // Guesses the type from the atom name and residue name; warns on standard
-  // error when the guess is doubtful or the name is not recognised.
+  // error (or where a WarningCapture of the calling thread sends them) when the
+  // guess is doubtful or the name is not recognised.
   const ElementInfo* lookupPDBatom(std::string_view atomName,
                                    std::string_view resName) const override;
+
+  // While one lives, the calling thread's lookup warnings go to `to` instead of
+  // standard error, so that lines typed on several threads can report in file
+  // order.
+  class WarningCapture {
+  public:
+    explicit WarningCapture(std::ostream& to);
+    ~WarningCapture();
+    WarningCapture(const WarningCapture&) = delete;
+    WarningCapture& operator=(const WarningCapture&) = delete;
+
+  private:
+    std::ostream* _previous;
+  };
   int size() const override { return static_cast<int>(_table.size()); }
 
   // Adds one entry (unless the key is already present: the first entry stays)
@@ -120,6 +140,9 @@ public:
               const std::string& color, int flags);
   // Inserts the built-in entries.
   void LayoutTable();
+  // Makes the entries' representations permanent: for a table that is never
+  // destroyed.
+  void makeEntriesPermanent();
 
   // The entry with exactly this key (case matters), or null.
   const ElementInfo* element(std::string_view key) const;

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "hapsel/InputBatch.h"
 #include "hapsel/InputReport.h"
 #include "hapsel/InputSource.h"
 #include "hapsel/MmcifOutput.h"
@@ -158,6 +159,56 @@ bool openInputFile(const char* name, std::ifstream& in) {
   return true;
 }
 
+// The part of reading a line that follows the file: its warnings, the input
+// report, the model selection and the list of records kept.
+void keepRecord(InputBatch::Line& line, InputReport& report, ModelFilter& models, bool& active,
+                PDBrecList& records) {
+  warnCutLine(std::cerr, line.read);
+  if (!line.record)
+    InputBatch::makeUserRecord(line);
+  if (!line.typingWarnings.empty())
+    std::cerr << line.typingWarnings << std::flush;
+  std::unique_ptr<PDBrec> r = std::move(line.record);
+  const PDB& rec = r->record();
+  UnreadableAtomLine& unreadable = line.unreadable;
+  if (!unreadable.problem.empty()) {
+    report.unreadableAtomLine(line.read.number, unreadable.problem);
+    r->verbatimText(std::move(unreadable.text));
+  }
+  bool keep = false;
+  switch (rec.type()) {
+    case PDB::ATOM:
+    case PDB::HETATM:
+      report.atomRecord();
+      keep = active;
+      break;
+    case PDB::CONECT:
+      keep = KeepConnections && active;
+      break;
+    case PDB::MASTER:
+      keep = false;
+      break;
+    case PDB::MODEL:
+      keep = active = models.openBlock(rec.model.serial);
+      break;
+    case PDB::ENDMDL:
+      keep = active;
+      active = true;
+      break;
+    default:
+      keep = active;
+      break;
+  }
+  if (!keep)
+    return;  // discarded records are freed at once
+  if (r->isAtom()) {
+    if (r->hasFlag(PDBrec::NAME_MODIFIED))
+      ++Tally._ambigNamesMarked;
+    r->MapSEGIDtoChain();
+  }
+  records.push_back(std::move(r));
+}
+
 }  // namespace
 
 void inputRecords(std::istream& in, PDBrecList& records) {
@@ -174,49 +225,15 @@ void inputRecords(std::istream& in, PDBrecList& records, InputReport& report) {
 
   ModelFilter models;
   bool active = true;  // inside the wanted model or outside any model
-  PDB rec;
-  UnreadableAtomLine unreadable;
-  while (readPDBrecord(in, rec, &unreadable)) {
-    // Every line becomes a record, with its element looked up, before the model
-    // selection decides on it: an atom name that cannot be typed is reported
-    // wherever it stands in the file, in every pass.
-    auto r = std::make_unique<PDBrec>(rec);
-    if (!unreadable.problem.empty()) {
-      report.unreadableAtomLine(pdbLinesRead(in), unreadable.problem);
-      r->verbatimText(std::move(unreadable.text));
-    }
-    bool keep = false;
-    switch (rec.type()) {
-      case PDB::ATOM:
-      case PDB::HETATM:
-        report.atomRecord();
-        keep = active;
-        break;
-      case PDB::CONECT:
-        keep = KeepConnections && active;
-        break;
-      case PDB::MASTER:
-        keep = false;
-        break;
-      case PDB::MODEL:
-        keep = active = models.openBlock(rec.model.serial);
-        break;
-      case PDB::ENDMDL:
-        keep = active;
-        active = true;
-        break;
-      default:
-        keep = active;
-        break;
-    }
-    if (!keep)
-      continue;  // discarded records are freed at once
-    if (r->isAtom()) {
-      if (r->hasFlag(PDBrec::NAME_MODIFIED))
-        ++Tally._ambigNamesMarked;
-      r->MapSEGIDtoChain();
-    }
-    records.push_back(std::move(r));
+  // Every line becomes a record, with its element looked up, before the model
+  // selection decides on it: an atom name that cannot be typed is reported
+  // wherever it stands in the file, in every pass.  The lines are made into
+  // records a batch at a time on the run's threads; their warnings are written
+  // here, line by line in file order.
+  InputBatch batch;
+  while (batch.read(in, PassStages::threads())) {
+    for (InputBatch::Line& line : batch.lines())
+      keepRecord(line, report, models, active, records);
   }
 }
 

@@ -332,6 +332,10 @@ public:
 
   // The kind of a line, from its first columns (USER sub-records from column 7).
   static RecordType getType(const char* line);
+  // Whether the line is a USER record, whose reading follows the USER PDBRUN
+  // version of the lines before it (and, for a PDBRUN line, sets it): such lines
+  // must be parsed in file order, on one thread.
+  static bool isUserLine(const char* line);
   // Primitive kind named by a GFX BEGIN text (case-insensitive, leading blanks
   // ignored); UNKNOWN when it names none.
   static GfxType getGfxType(const char* name);
@@ -399,6 +403,28 @@ struct UnreadableAtomLine {
 // As above; an ATOM or HETATM line that cannot be read as an atom becomes an
 // UNKNOWN record, and `unreadable` (when given) receives its text and problem.
 bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable);
+
+// One line as the readers above take it from the stream: at most PDB::MaxLineLength
+// characters (NUL bytes kept), followed by a NUL; `length` leaves out the line feed
+// and a carriage return before it.  `cut` marks a longer line, whose first
+// characters are kept.
+struct PDBLine {
+  char text[PDB::MaxLineLength + 1];
+  std::size_t length = 0;
+  long number = 0;  // counted from 1 on each stream
+  bool cut = false;
+};
+// The reading half of readPDBrecord: takes the next line from the stream and
+// counts it; returns false, leaving `line` unchanged, when no character is left.
+// A cut line is not reported here (see warnCutLine).
+bool readPDBline(std::istream& in, PDBLine& line);
+// The warning readPDBrecord writes for a cut line; nothing for any other.
+void warnCutLine(std::ostream& os, const PDBLine& line);
+// The parsing half of readPDBrecord: makes `rec` of the line, as readPDBrecord
+// does.  It touches nothing but its arguments, so lines may be parsed on several
+// threads at once.
+void parsePDBline(const PDBLine& line, PDB& rec, UnreadableAtomLine* unreadable);
+
 // The same as an extraction; the stream fails once the input is exhausted.
 std::istream& operator>>(std::istream& in, PDB& rec);
 // Number of lines read from this stream by the two readers above.

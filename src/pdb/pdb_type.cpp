@@ -168,6 +168,13 @@ PDB::RecordType userSubRecord(const char* line) {
 
 }  // namespace
 
+bool PDB::isUserLine(const char* line) {
+  if (line == nullptr) return false;
+  char key[5];
+  firstFour(line, key);
+  return std::memcmp(key, "USER", 4) == 0;
+}
+
 PDB::RecordType PDB::getType(const char* line) {
   if (line == nullptr) return UNKNOWN;
   char key[5];

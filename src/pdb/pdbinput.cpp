@@ -20,30 +20,48 @@ long pdbLinesRead(std::istream& in) { return in.iword(lineCountSlot()); }
 
 bool readPDBrecord(std::istream& in, PDB& rec) { return readPDBrecord(in, rec, nullptr); }
 
-bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable) {
-  char line[PDB::MaxLineLength + 1];
-  in.getline(line, sizeof line);
+bool readPDBline(std::istream& in, PDBLine& line) {
+  in.getline(line.text, sizeof line.text);
   const std::streamsize consumed = in.gcount();
   if (consumed <= 0) return false;
-  const long lineNumber = ++in.iword(lineCountSlot());
+  line.number = ++in.iword(lineCountSlot());
+  line.cut = false;
 
   // The characters of the line, NUL bytes included: the line feed is counted in
   // what getline consumed unless the input ended or the line was too long.
-  std::size_t length = static_cast<std::size_t>(consumed);
+  line.length = static_cast<std::size_t>(consumed);
   // getline fails when it fills the buffer before the line feed: the line is longer
   // than the record limit.  Keep what was read, drop the rest of this line only, and
   // go on with the next one.
   if (in.fail() && !in.bad() && static_cast<std::size_t>(consumed) == PDB::MaxLineLength) {
     in.clear(in.rdstate() & ~std::ios_base::failbit);
     in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    std::cerr << "WARNING: input line " << lineNumber << " is longer than "
-              << PDB::MaxLineLength << " characters; only its first " << PDB::MaxLineLength
-              << " characters are used" << std::endl;
+    line.cut = true;
   } else if (!in.eof()) {
-    --length;
+    --line.length;
   }
-  if (length > 0 && line[length - 1] == '\r') --length;
+  if (line.length > 0 && line.text[line.length - 1] == '\r') --line.length;
+  return true;
+}
 
+void warnCutLine(std::ostream& os, const PDBLine& line) {
+  if (!line.cut) return;
+  os << "WARNING: input line " << line.number << " is longer than " << PDB::MaxLineLength
+     << " characters; only its first " << PDB::MaxLineLength << " characters are used"
+     << std::endl;
+}
+
+bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable) {
+  PDBLine line;
+  if (!readPDBline(in, line)) return false;
+  warnCutLine(std::cerr, line);
+  parsePDBline(line, rec, unreadable);
+  return true;
+}
+
+void parsePDBline(const PDBLine& read, PDB& rec, UnreadableAtomLine* unreadable) {
+  const char* const line = read.text;
+  const std::size_t length = read.length;
   rec = PDB(line);
   if (unreadable) unreadable->problem.clear();
   // A line the reader refused has become UNKNOWN; its first columns tell its kind.
@@ -62,7 +80,6 @@ bool readPDBrecord(std::istream& in, PDB& rec, UnreadableAtomLine* unreadable) {
       }
     }
   }
-  return true;
 }
 
 std::istream& operator>>(std::istream& in, PDB& rec) {

@@ -1,0 +1,48 @@
+#include "hapsel/InputBatch.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "chem/ElementInfo.h"
+#include "toolclasses/OrderedTasks.h"
+
+void InputBatch::makeUserRecord(Line& line) {
+  PDB rec;
+  parsePDBline(line.read, rec, &line.unreadable);
+  line.record = std::make_unique<PDBrec>(rec);
+  line.typingWarnings.clear();
+}
+
+bool InputBatch::read(std::istream& in, int threads) {
+  // The line buffers are kept from batch to batch; only the count changes.
+  if (_lines.size() < LinesPerBatch) _lines.resize(LinesPerBatch);
+  std::size_t n = 0;
+  while (n < LinesPerBatch && readPDBline(in, _lines[n].read)) ++n;
+  _lines.resize(n);
+  if (n == 0) return false;
+
+  const int pieces = static_cast<int>((n + LinesPerPiece - 1) / LinesPerPiece);
+  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
+    const std::size_t first = static_cast<std::size_t>(p) * LinesPerPiece;
+    parse(first, std::min(n, first + LinesPerPiece));
+  });
+  return true;
+}
+
+void InputBatch::parse(std::size_t first, std::size_t last) {
+  std::ostringstream warnings;
+  const StandardElementTable::WarningCapture capture(warnings);
+  PDB rec;
+  for (std::size_t i = first; i < last; ++i) {
+    Line& line = _lines[i];
+    line.record.reset();
+    if (PDB::isUserLine(line.read.text)) continue;  // left to makeUserRecord
+    parsePDBline(line.read, rec, &line.unreadable);
+    line.record = std::make_unique<PDBrec>(rec);
+    line.typingWarnings.clear();
+    if (warnings.tellp() > 0) {
+      line.typingWarnings = warnings.str();
+      warnings.str("");
+    }
+  }
+}
