@@ -251,13 +251,15 @@ public:
   // touches: the scoring and bonded-atom searches around each atom, widened by
   // a grid cell, as both groups' searches may meet in one cell.
   double independenceDistance() const;
-  // The spheres of every group's footprint, one footprint per group.
-  static std::vector<std::vector<Sphere>> footprints(const std::vector<std::vector<Mover*>>& groups);
+  // The spheres of every group's footprint, one footprint per group, worked out
+  // on `threads` threads.
+  static std::vector<std::vector<Sphere>> footprints(const std::vector<std::vector<Mover*>>& groups,
+                                                     int threads);
   // Gives every grid cell the groups' atoms can move into (within their
   // footprints `prints`) room for all of them, so that moving them allocates
   // nothing while other threads read the grid.
   void makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
-                        const std::vector<std::vector<Sphere>>& prints);
+                        const std::vector<std::vector<Sphere>>& prints, int threads);
   // Runs task(i) for every group i, on `threads` threads, groups whose footprints
   // come within independenceDistance() one after the other in their order; each
   // task's messages are written to the message stream in group order at the end.

@@ -13,8 +13,8 @@
 // group order once all have run.
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
-#include <unordered_map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -83,39 +83,79 @@ double AtomPositions::independenceDistance() const {
   return std::max(reads + cellDiagonal, 2.0 * bonded) + 0.5;
 }
 
+namespace {
+
+// Groups per piece when the footprints and the cells they cover are worked out on
+// the threads: enough to outweigh handing a piece out.
+constexpr std::size_t GroupsPerPiece = 512;
+
+// Calls work(first, last) for consecutive pieces of [0, count), on `threads` threads.
+void inPieces(std::size_t count, int threads,
+              const std::function<void(std::size_t, std::size_t)>& work) {
+  const int pieces = static_cast<int>((count + GroupsPerPiece - 1) / GroupsPerPiece);
+  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
+    const std::size_t first = static_cast<std::size_t>(p) * GroupsPerPiece;
+    work(first, std::min(count, first + GroupsPerPiece));
+  });
+}
+
+// The cells the bounding boxes of a footprint's spheres cover, each once.
+void coveredCells(const std::vector<Sphere>& print, std::vector<CellKey>& covered) {
+  covered.clear();
+  for (const Sphere& s : print) {
+    const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
+        az(s.centre.z(), s.radius);
+    for (int i = 0; i < ax.count; ++i)
+      for (int j = 0; j < ay.count; ++j)
+        for (int k = 0; k < az.count; ++k)
+          covered.push_back(
+              CellKey::of(LocBlk::fromCellNumbers(ax.first + i, ay.first + j, az.first + k)));
+  }
+  std::sort(covered.begin(), covered.end());
+  covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
+}
+
+}  // namespace
+
 std::vector<std::vector<Sphere>> AtomPositions::footprints(
-    const std::vector<std::vector<Mover*>>& groups) {
+    const std::vector<std::vector<Mover*>>& groups, int threads) {
   std::vector<std::vector<Sphere>> all(groups.size());
-  for (std::size_t i = 0; i < groups.size(); ++i)
-    for (const Mover* m : groups[i]) m->footprint(all[i]);
+  inPieces(groups.size(), threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i < last; ++i)
+      for (const Mover* m : groups[i]) m->footprint(all[i]);
+  });
   return all;
 }
 
 void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
-                                     const std::vector<std::vector<Sphere>>& prints) {
+                                     const std::vector<std::vector<Sphere>>& prints,
+                                     int threads) {
   // A cell may receive every moving atom of each group whose footprint's bounding
-  // boxes cover it, all of the group's moving atoms at once at most.
-  std::unordered_map<CellKey, std::size_t, CellKey::Hash> arrivals;
-  std::vector<CellKey> covered;
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    std::size_t moving = 0;
-    for (const Mover* m : groups[g]) moving += static_cast<std::size_t>(m->movingAtomCount());
-    if (moving == 0) continue;
-    covered.clear();
-    for (const Sphere& s : prints[g]) {
-      const AxisCells ax(s.centre.x(), s.radius), ay(s.centre.y(), s.radius),
-          az(s.centre.z(), s.radius);
-      for (int i = 0; i < ax.count; ++i)
-        for (int j = 0; j < ay.count; ++j)
-          for (int k = 0; k < az.count; ++k)
-            covered.push_back(CellKey::of(
-                LocBlk::fromCellNumbers(ax.first + i, ay.first + j, az.first + k)));
+  // boxes cover it, all of the group's moving atoms at once at most.  Each piece
+  // of groups lists the cells its groups cover with their moving atoms; the
+  // lists, sorted by cell, give each cell its sum.
+  using Arrival = std::pair<CellKey, std::size_t>;
+  const std::size_t pieces = (groups.size() + GroupsPerPiece - 1) / GroupsPerPiece;
+  std::vector<std::vector<Arrival>> found(pieces);
+  inPieces(groups.size(), threads, [&](std::size_t first, std::size_t last) {
+    std::vector<Arrival>& arrivals = found[first / GroupsPerPiece];
+    std::vector<CellKey> covered;
+    for (std::size_t g = first; g < last; ++g) {
+      std::size_t moving = 0;
+      for (const Mover* m : groups[g]) moving += static_cast<std::size_t>(m->movingAtomCount());
+      if (moving == 0) continue;
+      coveredCells(prints[g], covered);
+      for (const CellKey& c : covered) arrivals.emplace_back(c, moving);
     }
-    std::sort(covered.begin(), covered.end());
-    covered.erase(std::unique(covered.begin(), covered.end()), covered.end());
-    for (const CellKey& c : covered) arrivals[c] += moving;
-  }
-  for (const auto& [key, extra] : arrivals) {
+  });
+  std::vector<Arrival> arrivals;
+  for (const auto& f : found) arrivals.insert(arrivals.end(), f.begin(), f.end());
+  std::sort(arrivals.begin(), arrivals.end(),
+            [](const Arrival& a, const Arrival& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < arrivals.size();) {
+    const CellKey key = arrivals[i].first;
+    std::size_t extra = 0;
+    for (; i < arrivals.size() && arrivals[i].first == key; ++i) extra += arrivals[i].second;
     const LocBlk cell = key.locBlk();
     _xyzBlocks.reserve(cell, _xyzBlocks.countInCell(cell) + extra);
   }
@@ -124,8 +164,8 @@ void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& gro
 void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, int threads,
                               const std::function<void(int)>& task,
                               const std::vector<bool>& writes) {
-  const std::vector<std::vector<Sphere>> prints = footprints(groups);
-  makeRoomForMoves(groups, prints);
+  const std::vector<std::vector<Sphere>> prints = footprints(groups, threads);
+  makeRoomForMoves(groups, prints, threads);
   const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
