@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "chem/StdResXtraInfo.h"
+#include "toolclasses/ThreadMessages.h"
 
 // ---------------------------------------------------------------------------
 // ElementInfo handle
@@ -227,31 +228,15 @@ const ElementInfo* StandardElementTable::element(std::string_view key) const {
   return it == _table.end() ? nullptr : &it->second;
 }
 
-namespace {
-
-// The calling thread's destination for lookup warnings; null for standard error.
-thread_local std::ostream* lookupWarnings = nullptr;
-
-std::ostream& warningStream() { return lookupWarnings ? *lookupWarnings : std::cerr; }
-
-}  // namespace
-
-StandardElementTable::WarningCapture::WarningCapture(std::ostream& to)
-    : _previous(lookupWarnings) {
-  lookupWarnings = &to;
-}
-
-StandardElementTable::WarningCapture::~WarningCapture() { lookupWarnings = _previous; }
-
 const ElementInfo* StandardElementTable::lookupPDBatom(std::string_view atomName,
                                                        std::string_view resName) const {
   const ElementGuess guess = guessElementKey(atomName, resName);
   const ElementInfo* e = element(guess.key);
   if (e == nullptr) {
-    warningStream() << "WARNING: atom " << atomName << " from " << resName
+    threadMessages() << "WARNING: atom " << atomName << " from " << resName
                     << " not recognized or unknown" << std::endl;
   } else if (guess.warn) {
-    warningStream() << "WARNING: atom " << atomName << " from " << resName
+    threadMessages() << "WARNING: atom " << atomName << " from " << resName
                     << " will be treated as " << e->fullName() << std::endl;
   }
   return e;

@@ -6,7 +6,6 @@
 #define HAPSEL_CHEM_ELEMENTINFO_H
 
 #include <atomic>
-#include <iosfwd>
 #include <map>
 #include <string>
 #include <string_view>
@@ -112,25 +111,11 @@ public:
   StandardElementTable() = default;
   ~StandardElementTable() override;
 
-  // Guesses the type from the atom name and residue name; warns on standard
-  // error (or where a WarningCapture of the calling thread sends them) when the
-  // guess is doubtful or the name is not recognised.
+  // Guesses the type from the atom name and residue name; warns (on the calling
+  // thread's threadMessages(): standard error unless captured) when the guess is
+  // doubtful or the name is not recognised.
   const ElementInfo* lookupPDBatom(std::string_view atomName,
                                    std::string_view resName) const override;
-
-  // While one lives, the calling thread's lookup warnings go to `to` instead of
-  // standard error, so that lines typed on several threads can report in file
-  // order.
-  class WarningCapture {
-  public:
-    explicit WarningCapture(std::ostream& to);
-    ~WarningCapture();
-    WarningCapture(const WarningCapture&) = delete;
-    WarningCapture& operator=(const WarningCapture&) = delete;
-
-  private:
-    std::ostream* _previous;
-  };
   int size() const override { return static_cast<int>(_table.size()); }
 
   // Adds one entry (unless the key is already present: the first entry stays)

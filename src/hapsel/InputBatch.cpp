@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "chem/ElementInfo.h"
 #include "toolclasses/OrderedTasks.h"
+#include "toolclasses/ThreadMessages.h"
 
 void InputBatch::makeUserRecord(Line& line) {
   PDB rec;
@@ -31,7 +31,7 @@ bool InputBatch::read(std::istream& in, int threads) {
 
 void InputBatch::parse(std::size_t first, std::size_t last) {
   std::ostringstream warnings;
-  const StandardElementTable::WarningCapture capture(warnings);
+  const ThreadMessageCapture capture(warnings);
   PDB rec;
   for (std::size_t i = first; i < last; ++i) {
     Line& line = _lines[i];
