@@ -45,7 +45,7 @@ const std::vector<PDBrec*>& gather(std::vector<PDBrec*>& buf, const PlacementVie
 const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const PlacementView& view,
                                          const PDBrec& heavy) {
   return gather(buf, view, heavy.loc(), covR(heavy) + 0.1,
-                covR(heavy) + view.largestCovalentRadius + 0.25 + 1e-6);
+                covR(heavy) + view.largestCovalentRadius() + 0.25 + 1e-6);
 }
 
 // Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide

@@ -33,13 +33,15 @@ struct PlacementView {
   using Retyped = std::unordered_map<const void*, std::pair<int, float>>;
 
   const AtomPositions::AtomGrid& atoms;
-  double largestCovalentRadius = 0.0;
+  const AtomPositions* index = nullptr;  // the index itself, when its grid is seen
+  double largestCovalent = 0.0;          // otherwise the largest covalent radius
   const Retyped* retyped = nullptr;
   int residue = 0;  // the position in the walk of the residue being checked
 
   // The view of a walk in order: the index as it stands.
-  static PlacementView of(const AtomPositions& xyz) {
-    return {xyz.atomGrid(), xyz.largestCovalentRadius()};
+  static PlacementView of(const AtomPositions& xyz) { return {xyz.atomGrid(), &xyz}; }
+  double largestCovalentRadius() const {
+    return index ? index->largestCovalentRadius() : largestCovalent;
   }
   float explicitRadius(const PDBrec& r) const {
     if (retyped != nullptr) {

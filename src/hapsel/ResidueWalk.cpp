@@ -13,10 +13,12 @@
 #include "hapsel/HydrogenBuilder.h"
 #include "hapsel/LinkedAtoms.h"
 #include "hapsel/LinkedPlans.h"
+#include "hapsel/ResidueEffects.h"
 #include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
 #include "toolclasses/RunSettings.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -38,6 +40,11 @@ std::string upperCase(const char* s) {
 }
 
 const HydrogenPlanTable& planTable() { return StdResH::HydPlanTbl(); }
+
+// The name the plans know a residue by: any water is HOH.
+std::string residueName(const PDBrec& first) {
+  return first.isWater() ? std::string("HOH") : upperCase(first.resname());
+}
 const StdResXtraInfo& residueAttributes() { return StdResXtraInfo::table(); }
 
 // The plans chosen for one residue, in build order.  The het dictionary's plans
@@ -81,8 +88,8 @@ void addNeighbourKeys(const ResBlk* prev, ResBlk& cur, const ResBlk* next) {
   }
 }
 
-int nTerminalKind(const ResBlk* prev, const ResBlk& cur) {
-  if (prev) return BONDED;
+int nTerminalKind(bool bonded, const ResBlk& cur) {
+  if (bonded) return BONDED;
   return cur.firstRec().resno() > MinNTermResNo ? CHAIN_BREAK : TRUE_N_TERMINUS;
 }
 
@@ -90,7 +97,8 @@ int nTerminalKind(const ResBlk* prev, const ResBlk& cur) {
 // before; NH3+ (or the proline NH2+) at a true chain start; at a chain break
 // nothing, or a single amide H when asked for, with the nitrogen then counted as
 // an acceptor.  Then the alpha H.
-void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name, ResBlk& cur) {
+void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name, ResBlk& cur,
+                          ResidueEffects& fx) {
   const char* terminalGroup = name.find("PRO") != std::string::npos ? "nt-pro" : "nt-amide";
   if (kind == BONDED) {
     sel.addGroup("amide", name);
@@ -103,7 +111,7 @@ void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name,
     }
     std::list<PDBrec*> n;
     cur.get(" N", n);
-    for (PDBrec* r : n) r->elem(stdElement("Nacc"));
+    for (PDBrec* r : n) fx.setElement(*r, stdElement("Nacc"));
     if (NeutralTermini) sel.addGroup("break-amide", name);
   }
   sel.addGroup("alpha", name);
@@ -130,10 +138,10 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
   const PDBrec& first = blk.firstRec();
   std::string number = trimmed(first.resSeq());
   if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
-  std::cerr << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
+  threadMessages() << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
             << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
-  for (const std::string& atom : unknown) std::cerr << ' ' << atom;
-  std::cerr << " not in its HETATM Connection Database entry; no hydrogens added to "
+  for (const std::string& atom : unknown) threadMessages() << ' ' << atom;
+  threadMessages() << " not in its HETATM Connection Database entry; no hydrogens added to "
             << (unknown.size() > 1 ? "them." : "it.") << std::endl;
 }
 
@@ -141,18 +149,18 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
 // het dictionary gives (with a warning when it does not know the residue, or
 // some of its atoms).
 void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
-                        const ResBlk& blk) {
+                        const ResBlk& blk, ResidueEffects& fx) {
   if (const StdResH* entry = planTable().get(name)) {
     sel.addEntry(*entry);
     return;
   }
   if (!ProcessConnHydOnHets) return;
-  if (ResConn* conn = dict.findTable(name)) {
+  if (ResConn* conn = fx.findTable(dict, name)) {
     warnUnknownHetAtoms(*conn, blk, name);
     sel.addHetPlans(conn->genHplans(name));
     sel.hetEntry = conn;
   } else {
-    std::cerr << "*WARNING*: Res \"" << name
+    threadMessages() << "*WARNING*: Res \"" << name
               << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
   }
 }
@@ -193,42 +201,57 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
   xyz.generateWaterPhantomHs(waters);
 }
 
-void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
-                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
-                const LinkedAtoms* links) {
-  if (!cur || !cur->hasAtoms()) return;
+namespace {
 
-  addNeighbourKeys(prev, *cur, next);
-  const int kind = nTerminalKind(prev, *cur);
+// The plans of a residue whose neighbours' atoms are already indexed in it
+// (addNeighbourKeys); bonded says whether it is peptide-bonded to the residue
+// before it.
+void analyzeResidue(CTab& dict, bool bonded, ResBlk& blk, ResidueEffects& fx,
+                    std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
+                    const LinkedAtoms* links) {
+  ResBlk* const cur = &blk;
+  const int kind = nTerminalKind(bonded, *cur);
   const PDBrec& first = cur->firstRec();
-  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
+  const std::string name = residueName(first);
 
   if (name == "HOH") noteWaterInfo(*cur, waters);
 
   // A side chain bonded to another residue keeps the orientation the bond gives it.
   std::list<char> flipCodes;
   if (DemandFlipAllHNQs && !(links && hasCovalentLink(*cur, *links))) {
-    flipCodes = xyz.insertFlip(*cur);
+    flipCodes = fx.insertFlip(*cur);
   }
 
-  if (first.elem().isMetallic()) xyz.manageMetals(*cur);
+  if (first.elem().isMetallic()) fx.manageMetals(*cur);
 
   PlanSelection sel;
-  if (residueAttributes().isA(name, "AminoAcid")) selectAminoAcidPlans(sel, kind, name, *cur);
+  if (residueAttributes().isA(name, "AminoAcid"))
+    selectAminoAcidPlans(sel, kind, name, *cur, fx);
   if (residueAttributes().isA(name, "NucleicAcid")) {
     sel.addGroup("ribose phosphate backbone", name);
   }
   // A ribose (RNA) rather than a deoxyribose (DNA) sugar.
   const bool hasO2prime = cur->contains(" O2*") || cur->contains(" O2'");
 
-  selectResiduePlans(sel, dict, name, *cur);
+  selectResiduePlans(sel, dict, name, *cur, fx);
   if (sel.hetEntry && kind == BONDED) usePeptideAmidePlans(sel, *cur, name);
   if (links) adaptPlansToLinks(sel, *cur, *links, sel.hetEntry, hasO2prime);
 
   const PlannedHydrogens planned = plannedHydrogens(sel.plans, hasO2prime);
   for (const atomPlacementPlan* plan : sel.plans) {
-    genHydrogens(*plan, *cur, hasO2prime, xyz, flipCodes, adjNotes, records, planned);
+    genHydrogens(*plan, *cur, hasO2prime, fx, flipCodes, adjNotes, planned);
   }
+}
+
+}  // namespace
+
+void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
+                const LinkedAtoms* links) {
+  if (!cur || !cur->hasAtoms()) return;
+  addNeighbourKeys(prev, *cur, next);
+  ResidueEffects fx(xyz, records);
+  analyzeResidue(dict, prev != nullptr, *cur, fx, waters, adjNotes, links);
 }
 
 void fixupHeavyAtomElementType(ResBlk& blk, CTab& dict) {
