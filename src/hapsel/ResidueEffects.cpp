@@ -11,18 +11,29 @@
 ResidueEffects::ResidueEffects(AtomPositions& xyz, PDBrecList& records)
     : _xyz(xyz), _records(&records), _view(PlacementView::of(xyz)) {}
 
-ResidueEffects::ResidueEffects(AtomPositions& xyz, const PlacementView& view, ResConn* table,
+ResidueEffects::ResidueEffects(AtomPositions& xyz, const PlacementView& view,
+                               std::ostringstream& messages, ResConn* table,
                                std::string tableText)
-    : _xyz(xyz), _records(nullptr), _view(view), _table(table),
+    : _xyz(xyz), _records(nullptr), _view(view), _messages(&messages), _table(table),
       _tableText(std::move(tableText)) {}
+
+std::string ResidueEffects::takeMessages() {
+  if (_messages->tellp() <= 0) return {};
+  std::string text = _messages->str();
+  _messages->str("");
+  return text;
+}
 
 void ResidueEffects::later(std::function<void()> change) {
   if (_records != nullptr) {
     change();
     return;
   }
-  _items.push_back({_text.str(), std::move(change)});
-  _text.str("");
+  _items.push_back({takeMessages(), std::move(change)});
+}
+
+void ResidueEffects::finish() {
+  if (_records == nullptr) _lastText = takeMessages();
 }
 
 PDBrec* ResidueEffects::addHydrogen(ResBlk& blk, std::unique_ptr<PDBrec> h) {
@@ -37,7 +48,10 @@ PDBrec* ResidueEffects::addHydrogen(ResBlk& blk, std::unique_ptr<PDBrec> h) {
 }
 
 void ResidueEffects::put(PDBrec* r) {
-  later([this, r] { _xyz.put(r); });
+  if (_records != nullptr)
+    _xyz.put(r);
+  else
+    _puts.push_back(r);
 }
 
 void ResidueEffects::doNotAdjust(const PDBrec& r) {
@@ -79,21 +93,22 @@ void ResidueEffects::setElement(PDBrec& r, const ElementInfo& e) {
 
 ResConn* ResidueEffects::findTable(CTab& dict, const std::string& name) {
   if (_records != nullptr) return dict.findTable(name);
-  _text << _tableText;
+  *_messages << _tableText;
   return _table;
 }
 
 void ResidueEffects::replay(PDBrecList& records, ResBlk& blk) {
   for (Item& item : _items) {
-    std::cerr << item.text;
+    if (!item.text.empty()) std::cerr << item.text;
     item.change();
   }
-  std::cerr << _text.str() << std::flush;
+  if (!_lastText.empty()) std::cerr << _lastText << std::flush;
+  for (PDBrec* r : _puts) _xyz.put(r);
   for (auto& h : _hydrogens) {
     const auto at = records.insert(std::next(blk.insertPtr()), std::move(h));
     blk.insertPtr(at);
   }
   _items.clear();
+  _puts.clear();
   _hydrogens.clear();
-  _text.str("");
 }

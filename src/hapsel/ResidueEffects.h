@@ -31,17 +31,18 @@ class ResidueEffects {
 public:
   // Changes applied at once: new hydrogens go into `records`.
   ResidueEffects(AtomPositions& xyz, PDBrecList& records);
-  // Changes kept for replay.  The checks see `view`; the residue's het dictionary
-  // entry has been looked up already (`table`), and what the lookup wrote
-  // (`tableText`) is written where the residue asks for the entry.
-  ResidueEffects(AtomPositions& xyz, const PlacementView& view, ResConn* table,
-                 std::string tableText);
+  // Changes kept for replay.  The checks see `view`; the residue's messages are
+  // written to `messages` (and taken from it) while it is built.  The residue's
+  // het dictionary entry has been looked up already (`table`), and what the
+  // lookup wrote (`tableText`) is written where the residue asks for the entry.
+  ResidueEffects(AtomPositions& xyz, const PlacementView& view, std::ostringstream& messages,
+                 ResConn* table, std::string tableText);
 
   const PlacementView& placement() const { return _view; }
   // The index as it stands, for what the residue reads of its own atoms.
   const AtomPositions& index() const { return _xyz; }
-  // Where the residue's messages go while its changes are kept.
-  std::ostream& messages() { return _text; }
+  // Takes the residue's last messages once it is built.
+  void finish();
 
   // The new hydrogen h goes after the residue's records; returns it.
   PDBrec* addHydrogen(ResBlk& blk, std::unique_ptr<PDBrec> h);
@@ -68,14 +69,18 @@ private:
     std::function<void()> change;
   };
   void later(std::function<void()> change);
+  std::string takeMessages();
 
   AtomPositions& _xyz;
   PDBrecList* _records;  // null while changes are kept
   PlacementView _view;
+  std::ostringstream* _messages = nullptr;
   ResConn* _table = nullptr;
   std::string _tableText;
-  std::ostringstream _text;
   std::vector<Item> _items;
+  std::string _lastText;  // written after the last change
+  // New grid entries, in order: nothing else the residue changes reads the grid.
+  std::vector<PDBrec*> _puts;
   std::vector<std::unique_ptr<PDBrec>> _hydrogens;
 };
 

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "chem/CTab.h"
@@ -14,9 +20,11 @@
 #include "hapsel/LinkedAtoms.h"
 #include "hapsel/LinkedPlans.h"
 #include "hapsel/ResidueEffects.h"
+#include "hapsel/Tally.h"
 #include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
+#include "toolclasses/OrderedTasks.h"
 #include "toolclasses/RunSettings.h"
 #include "toolclasses/ThreadMessages.h"
 
@@ -167,14 +175,204 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
 
 }  // namespace
 
+namespace {
+
+void analyzeResidue(CTab& dict, bool bonded, ResBlk& blk, ResidueEffects& fx,
+                    std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
+                    const LinkedAtoms* links);
+
+// Standard error into a buffer, while only this thread writes to it.
+class ErrorCapture {
+public:
+  ErrorCapture() : _saved(std::cerr.rdbuf(_text.rdbuf())) {}
+  ~ErrorCapture() { std::cerr.rdbuf(_saved); }
+  ErrorCapture(const ErrorCapture&) = delete;
+  ErrorCapture& operator=(const ErrorCapture&) = delete;
+  // What was written since the last call.
+  std::string take() {
+    std::string s = _text.str();
+    _text.str("");
+    return s;
+  }
+
+private:
+  std::ostringstream _text;
+  std::streambuf* _saved;
+};
+
+// One residue of the walk on several threads: its block and the neighbours that
+// are peptide-bonded to it, what the walk in order writes before building it,
+// its het dictionary entry, and what building it gives.
+struct WalkStep {
+  ResBlk* prev = nullptr;
+  ResBlk* cur = nullptr;
+  int position = 0;  // the place of cur among the blocks
+  std::string before;
+  ResConn* table = nullptr;
+  std::string tableText;  // what looking the entry up wrote
+  std::unique_ptr<ResidueEffects> effects;
+  AdjustmentNotes notes;
+  std::list<PDBrec*> waters;
+  TallyCounts counts;
+};
+
+// A residue's identity as the keys of its groups show it: the chain in two
+// columns, the residue name in three, the insertion code, and the number as a
+// number or as the text of its columns.
+struct GroupKeys {
+  std::string byNumber, byText;
+};
+
+std::string columns(const char* text, std::size_t width) {
+  std::string s(text, std::min(std::strlen(text), width));
+  s.resize(width, ' ');
+  return s;
+}
+
+// The group keys of a block, or nothing when its atoms do not all give the same
+// ones, or give them in wide form.
+std::optional<GroupKeys> groupKeys(const ResBlk& blk) {
+  const PDBrec& first = blk.firstRec();
+  for (const auto& [key, r] : blk) {
+    if (r->wideResidue() || std::strcmp(r->chain(), first.chain()) != 0 ||
+        std::strcmp(r->resname(), first.resname()) != 0 ||
+        std::strcmp(r->resSeq(), first.resSeq()) != 0 || r->insCode() != first.insCode())
+      return std::nullopt;
+  }
+  const char code = first.insCode() == '\0' ? ' ' : first.insCode();
+  const std::string common = columns(first.chain(), 2) + code + columns(first.resname(), 3);
+  return GroupKeys{common + std::to_string(first.resno()),
+                   common + '|' + std::string(4 - std::min<std::size_t>(4, std::strlen(first.resSeq())), ' ') + first.resSeq()};
+}
+
+// Whether the blocks can be built at the same time with the result of the walk
+// in order: no two blocks share a group key, no key is too wide for the classic
+// columns, and no hydrogen raises the largest covalent radius the checks search by.
+bool buildableInParallel(const std::vector<std::unique_ptr<ResBlk>>& blocks,
+                         const AtomPositions& xyz) {
+  if (xyz.largestCovalentRadius() < ElementInfo::StdElemTbl().maxHydrogenCovalentRadius())
+    return false;
+  std::unordered_set<std::string> seen;
+  for (const auto& blk : blocks) {
+    if (!blk->hasAtoms()) continue;
+    const std::optional<GroupKeys> keys = groupKeys(*blk);
+    if (!keys || !seen.insert(keys->byNumber).second || !seen.insert(keys->byText).second)
+      return false;
+  }
+  return true;
+}
+
+// Retypes the heavy atoms of block `position` and notes the carbons whose radius
+// changed, with the radius they had.
+void retype(ResBlk& blk, int position, CTab& dict, PlacementView::Retyped& retyped) {
+  std::vector<std::pair<PDBrec*, float>> radii;
+  for (const auto& [key, r] : blk) radii.emplace_back(r, r->elem().explicitHRadius());
+  fixupHeavyAtomElementType(blk, dict);
+  for (const auto& [r, radius] : radii)
+    if (r->elem().explicitHRadius() != radius) retyped.emplace(r->bodyId(), std::pair(position, radius));
+}
+
+// Residues per piece handed to a thread.
+constexpr std::size_t StepsPerPiece = 32;
+
+bool walkInParallel(CTab& dict, PDBrecList& records, AtomPositions& xyz,
+                    AdjustmentNotes& adjNotes, const LinkedAtoms& links,
+                    std::list<PDBrec*>& waters, int threads) {
+  std::vector<std::unique_ptr<ResBlk>> blocks;
+  for (auto pos = records.begin(); pos != records.end();)
+    blocks.push_back(std::make_unique<ResBlk>(records, pos));
+  if (!buildableInParallel(blocks, xyz)) return false;
+
+  // In order, as the walk in order does it: each block retyped when it comes
+  // next, and its predecessor then linked to its neighbours.
+  std::vector<WalkStep> steps;
+  PlacementView::Retyped retyped;
+  {
+    ErrorCapture err;
+    const auto step = [&](ResBlk* prev, ResBlk* cur, ResBlk* next, int position) {
+      WalkStep& s = steps.emplace_back();
+      s.prev = prev;
+      s.cur = cur;
+      s.position = position;
+      s.before = err.take();
+      addNeighbourKeys(prev, *cur, next);
+      const std::string name = residueName(cur->firstRec());
+      if (!planTable().get(name) && ProcessConnHydOnHets) {
+        s.table = dict.findTable(name);
+        s.tableText = err.take();
+      }
+    };
+    ResBlk* prev = nullptr;
+    ResBlk* cur = nullptr;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      ResBlk* next = blocks[i].get();
+      retype(*next, static_cast<int>(i), dict, retyped);
+      if (cur && cur->hasAtoms()) {
+        const bool toNext = isConnected(cur, next);
+        const bool fromPrev = isConnected(prev, cur);
+        step(fromPrev ? prev : nullptr, cur, toNext ? next : nullptr, static_cast<int>(i) - 1);
+      }
+      prev = cur;
+      cur = next;
+    }
+    if (cur && cur->hasAtoms()) {
+      const bool fromPrev = isConnected(prev, cur);
+      step(fromPrev ? prev : nullptr, cur, nullptr, static_cast<int>(blocks.size()) - 1);
+    }
+    const std::string rest = err.take();
+    if (!rest.empty()) steps.emplace_back().before = rest;  // written after the last residue
+  }
+
+  // The checks look at the heavy atoms only, which no residue moves or retypes.
+  AtomPositions::AtomGrid heavyAtoms;
+  xyz.atomGrid().copyIf(
+      [](const PDBrec* r) { return !r->elem().isHydrogen() && !r->isWater(); }, heavyAtoms);
+  const PlacementView view{heavyAtoms, nullptr, xyz.largestCovalentRadius(), &retyped, 0};
+
+  const int pieces = static_cast<int>((steps.size() + StepsPerPiece - 1) / StepsPerPiece);
+  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
+    std::ostringstream messages;
+    const ThreadMessageCapture capture(messages);
+    const std::size_t first = static_cast<std::size_t>(p) * StepsPerPiece;
+    for (std::size_t i = first; i < std::min(steps.size(), first + StepsPerPiece); ++i) {
+      WalkStep& s = steps[i];
+      if (s.cur == nullptr) continue;
+      PlacementView own = view;
+      own.residue = s.position;
+      s.effects = std::make_unique<ResidueEffects>(xyz, own, messages, s.table,
+                                                   std::move(s.tableText));
+      const TallyCapture counts(s.counts);
+      analyzeResidue(dict, s.prev != nullptr, *s.cur, *s.effects, s.waters, s.notes, &links);
+      s.effects->finish();
+    }
+  });
+
+  for (WalkStep& s : steps) {
+    if (!s.before.empty()) std::cerr << s.before << std::flush;
+    if (s.cur == nullptr) continue;
+    s.effects->replay(records, *s.cur);
+    s.effects.reset();
+    addHydrogenCounts(s.counts);
+    adjNotes.insert(adjNotes.end(), s.notes.begin(), s.notes.end());
+    waters.splice(waters.end(), s.waters);
+  }
+  return true;
+}
+
+}  // namespace
+
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks) {
+                const CovalentLinks& readerLinks, int threads) {
   // The links the records name (LINK, SSBOND), after those a reader gave.
   CovalentLinks named = readerLinks;
   for (const auto& r : records) named.readRecord(r->record());
   const LinkedAtoms links(records, named, xyz);
 
   std::list<PDBrec*> waters;
+  if (threads > 1 && walkInParallel(dict, records, xyz, adjNotes, links, waters, threads)) {
+    xyz.generateWaterPhantomHs(waters);
+    return;
+  }
   std::unique_ptr<ResBlk> prev, cur, next;
 
   PDBrecList::iterator pos = records.begin();

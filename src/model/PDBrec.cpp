@@ -142,11 +142,16 @@ void PDBrec::loc(const Point3d& p) {
 // Derived tests and names
 
 bool PDBrec::isWater() const {
-  static const char* const waterNames =
-      ":HOH:DOD:H2O:D2O:WAT:TIP:SOL:MTO:hoh:dod:h2o:d2o:wat:tip:sol:mto:";
-  char probe[8];
-  std::snprintf(probe, sizeof probe, ":%-3.3s:", resname());
-  return std::strstr(waterNames, probe) != nullptr;
+  // The first three columns of the residue name, blanks for a shorter one.
+  static constexpr const char* WaterNames[] = {"HOH", "DOD", "H2O", "D2O", "WAT", "TIP",
+                                               "SOL", "MTO", "hoh", "dod", "h2o", "d2o",
+                                               "wat", "tip", "sol", "mto"};
+  const char* name = resname();
+  char key[3] = {' ', ' ', ' '};
+  for (int i = 0; i < 3 && name[i] != '\0'; ++i) key[i] = name[i];
+  for (const char* w : WaterNames)
+    if (w[0] == key[0] && w[1] == key[1] && w[2] == key[2]) return true;
+  return false;
 }
 
 const FullResidueId* PDBrec::wideResidue() const {
