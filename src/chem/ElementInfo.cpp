@@ -79,13 +79,6 @@ void StandardElementTable::insert(int atomicNumber, const std::string& key,
   if (covalentRadius > _maxCovalentRadius) _maxCovalentRadius = covalentRadius;
 }
 
-float StandardElementTable::maxHydrogenCovalentRadius() const {
-  float largest = 0.0f;
-  for (const auto& [key, e] : _table)
-    if (e.atomicNumber() == 1 && e.covalentRadius() > largest) largest = e.covalentRadius();
-  return largest;
-}
-
 void StandardElementTable::makeEntriesPermanent() {
   for (auto& [key, e] : _table) e._rep->permanent = true;
 }

@@ -135,8 +135,6 @@ public:
   float maxExplicitHRadius() const { return _maxExplicitHRadius; }
   float maxImplicitHRadius() const { return _maxImplicitHRadius; }
   float maxCovalentRadius() const { return _maxCovalentRadius; }
-  // The largest covalent radius of the hydrogen types (atomic number 1).
-  float maxHydrogenCovalentRadius() const;
 
 private:
   std::map<std::string, ElementInfo, std::less<>> _table;

@@ -1,9 +1,9 @@
 #include "chem/ResConn.h"
 
 #include <algorithm>
+#include <iostream>
 
 #include "chem/ElementInfo.h"
-#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ struct PlanShape {
 };
 
 void reportUnresolved(const std::string& hName) {
-  threadMessages() << "ERROR ResConn::connect(" << hName << "): unresolved" << std::endl;
+  std::cerr << "ERROR ResConn::connect(" << hName << "): unresolved" << std::endl;
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "hapsel/PlacementChecks.h"
-#include "hapsel/ResidueEffects.h"
 #include "hapsel/Tally.h"
 #include "model/ResBlk.h"
 #include "score/AltConf.h"
@@ -77,7 +76,7 @@ void removeHydrogen(PDBrec& r) {
 // not this plan's; OH/SH hydrogens go when they are not kept; the rest are
 // standardized and tested again like new ones.
 void handleExistingHydrogen(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
-                            PDBrec& r, const std::list<PDBrec*>& heavy, ResidueEffects& fx,
+                            PDBrec& r, const std::list<PDBrec*>& heavy, AtomPositions& xyz,
                             AdjustmentNotes& adjNotes) {
   if (!r.valid()) return;  // removed by an earlier plan of the same name
   if (plan.hasFeature(DNA_H2) && hasO2prime) return;
@@ -99,12 +98,12 @@ void handleExistingHydrogen(const atomPlacementPlan& plan, ResBlk& blk, bool has
 
   bool fixed = false;
   if (found >= 3) {
-    if (!okToPlaceHydHere(r, plan, c1, c3, fx.placement(), fixed, adjNotes)) {
-      fx.doNotAdjust(r);
+    if (!okToPlaceHydHere(r, plan, c1, c3, xyz, fixed, adjNotes)) {
+      xyz.doNotAdjust(r);
       removeHydrogen(r);
       return;
     }
-    if (fixed) fx.doNotAdjust(r);
+    if (fixed) xyz.doNotAdjust(r);
   }
 
   // Only a hydrogen that stays may become a rotatable group.
@@ -113,7 +112,7 @@ void handleExistingHydrogen(const atomPlacementPlan& plan, ResBlk& blk, bool has
     const bool methyl = DemandRotExisting &&
                         ((DemandRotAllMethyls && plan.hasFeature(ROT_CH3)) ||
                          (OKProcessMetMe && plan.hasFeature(ROT_OH)));
-    fx.insertRot(r, c1, c2, c3, ohsh, DemandRotNH3, methyl);
+    xyz.insertRot(r, c1, c2, c3, ohsh, DemandRotNH3, methyl);
   }
 }
 
@@ -236,26 +235,27 @@ bool alreadyHydrogenated(const atomPlacementPlan& plan, const ResBlk& blk, const
 
 // Offers a new hydrogen of a rotatable group to the mover registry.
 void registerRotor(const atomPlacementPlan& plan, const PDBrec& h,
-                   const std::vector<PDBrec*>& chosen, ResidueEffects& fx) {
+                   const std::vector<PDBrec*>& chosen, AtomPositions& xyz) {
   if (chosen.size() < 3) return;
   const PDBrec& a0 = *chosen[0];
   const PDBrec& a1 = *chosen[1];
   const PDBrec& a2 = *chosen[2];
   if (plan.hasFeature(ROT_OH)) {
     const bool methyl = (DemandRotAllMethyls && plan.hasFeature(ROT_CH3)) || OKProcessMetMe;
-    fx.insertRot(h, a0, a1, a2, true, DemandRotNH3, methyl);
+    xyz.insertRot(h, a0, a1, a2, true, DemandRotNH3, methyl);
   } else if (plan.hasFeature(ROT_CH3)) {
     if (DemandRotAllMethyls) {
-      fx.insertRot(h, a0, a1, a2, true, DemandRotNH3, true);
+      xyz.insertRot(h, a0, a1, a2, true, DemandRotNH3, true);
     } else if (DemandRotNH3) {
-      fx.insertRot(h, a0, a1, a2, true, true, false);
+      xyz.insertRot(h, a0, a1, a2, true, true, false);
     }
   }
 }
 
 void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
-                    ResidueEffects& fx, const std::list<char>& flipCodes,
-                    AdjustmentNotes& adjNotes, const PlannedHydrogens& planned) {
+                    AtomPositions& xyz, const std::list<char>& flipCodes,
+                    AdjustmentNotes& adjNotes, PDBrecList& records,
+                    const PlannedHydrogens& planned) {
   if (!planWanted(plan, hasO2prime)) return;
 
   const int n = plan.num();
@@ -309,23 +309,24 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     if (!visableAltConf(*h, DoOnlyAltA)) continue;
 
     bool fixed = false;
-    if (n >= 3 &&
-        !okToPlaceHydHere(*h, plan, *chosen[0], *chosen[2], fx.placement(), fixed, adjNotes)) {
+    if (n >= 3 && !okToPlaceHydHere(*h, plan, *chosen[0], *chosen[2], xyz, fixed, adjNotes)) {
       continue;
     }
 
-    PDBrec* added = fx.addHydrogen(blk, std::move(h));
+    PDBrec* added = h.get();
+    const auto at = records.insert(std::next(blk.insertPtr()), std::move(h));
+    blk.insertPtr(at);
     noteAddedInTally(*added);
     blk.add(builtKey(plan.name()), added);
-    fx.put(added);
+    xyz.put(added);
 
     if (fixed) {
       // Bound to a metal through its amide oxygen: the residue must not flip.
-      fx.doNotAdjust(*added);
+      xyz.doNotAdjust(*added);
       return;
     }
-    registerRotor(plan, *added, chosen, fx);
-    if (DemandFlipAllHNQs && !flipCodes.empty()) fx.insertFlip(added, flipCodes);
+    registerRotor(plan, *added, chosen, xyz);
+    if (DemandFlipAllHNQs && !flipCodes.empty()) xyz.insertFlip(added, flipCodes);
   }
 }
 
@@ -343,8 +344,9 @@ PlannedHydrogens plannedHydrogens(const std::vector<const atomPlacementPlan*>& p
 }
 
 void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
-                  ResidueEffects& fx, const std::list<char>& flipCodes,
-                  AdjustmentNotes& adjNotes, const PlannedHydrogens& planned) {
+                  AtomPositions& xyz, const std::list<char>& flipCodes,
+                  AdjustmentNotes& adjNotes, PDBrecList& records,
+                  const PlannedHydrogens& planned) {
   if (blk.contains(builtKey(plan.name()))) return;  // built by an earlier plan
   if (!blk.contains(plan.conn(0))) return;         // no heavy atom to bond to
 
@@ -353,11 +355,11 @@ void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     const std::list<PDBrec*> existing = recordsKeyed(blk, plan.name());
     const std::list<PDBrec*> heavy = recordsKeyed(blk, plan.conn(0));
     for (PDBrec* r : existing) {
-      handleExistingHydrogen(plan, blk, hasO2prime, *r, heavy, fx, adjNotes);
+      handleExistingHydrogen(plan, blk, hasO2prime, *r, heavy, xyz, adjNotes);
     }
     return;
   }
-  buildHydrogens(plan, blk, hasO2prime, fx, flipCodes, adjNotes, planned);
+  buildHydrogens(plan, blk, hasO2prime, xyz, flipCodes, adjNotes, records, planned);
 }
 
 int findConnAtoms(const atomPlacementPlan& plan, const ResBlk& blk, char altCode, PDBrec& c1,

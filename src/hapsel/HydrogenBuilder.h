@@ -20,8 +20,8 @@
 #include "hapsel/RecordList.h"
 #include "model/PDBrec.h"
 
+class AtomPositions;
 class ResBlk;
-class ResidueEffects;
 
 // Annotation written on a newly built hydrogen, and on an existing one moved to
 // the standard bond length.
@@ -37,14 +37,14 @@ PlannedHydrogens plannedHydrogens(const std::vector<const atomPlacementPlan*>& p
 // Applies one plan to the residue block.  hasO2prime says whether the residue
 // has a ribose 2'-oxygen; flipCodes are the alternate conformation codes of the
 // residue's flips (empty when it has none).  Notes of rejected or fixed
-// hydrogens go to adjNotes; new hydrogens, and the groups and grid entries made
-// for them, go through fx.
+// hydrogens go to adjNotes; new hydrogens go into records after the block.
 // Hydrogens the input already has on the heavy atom under other names (another
 // naming convention) count against `planned`: a heavy atom never gets more
 // hydrogens than its plans give it, and a spot already taken is not filled twice.
 void genHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
-                  ResidueEffects& fx, const std::list<char>& flipCodes,
-                  AdjustmentNotes& adjNotes, const PlannedHydrogens& planned);
+                  AtomPositions& xyz, const std::list<char>& flipCodes,
+                  AdjustmentNotes& adjNotes, PDBrecList& records,
+                  const PlannedHydrogens& planned);
 
 // Fills c1, c2 and c3 with the records of the plan's first three reference atoms
 // that fit alternate-location code altCode (the same code, or a blank on either

@@ -1,6 +1,7 @@
 #include "hapsel/PlacementChecks.h"
 
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,11 @@
 #include "score/AtomPositions.h"
 #include "score/Neighbors.h"
 #include "toolclasses/RunSettings.h"
-#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
 double covR(const PDBrec& r) { return r.elem().covalentRadius(); }
+float expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
 
 float phosphorusCovalentRadius() {
   const ElementInfo* p = ElementInfo::StdElemTbl().element("P");
@@ -32,20 +33,20 @@ bool bonded(const PDBrec& x, const PDBrec& y, double margin) {
 // The atoms whose distance from p lies in [minDist, maxDist], in the index's
 // neighbour order, gathered into a buffer the caller reuses (the checks run for
 // every hydrogen, so they should not allocate once the buffer has grown).
-const std::vector<PDBrec*>& gather(std::vector<PDBrec*>& buf, const PlacementView& view,
+const std::vector<PDBrec*>& gather(std::vector<PDBrec*>& buf, const AtomPositions& xyz,
                                    const Point3d& p, double minDist, double maxDist) {
   buf.clear();
-  forEachNeighbor(p, minDist, maxDist, view.atoms, [&buf](PDBrec* r) { buf.push_back(r); });
+  forEachNeighbor(p, minDist, maxDist, xyz.atomGrid(), [&buf](PDBrec* r) { buf.push_back(r); });
   return buf;
 }
 
 // The atoms within bonding reach of heavy: beyond its covalent radius, within
 // its radius plus the largest covalent radius among the atoms of the structure
 // (a little more, so that rounding never leaves out an atom the bond test takes).
-const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const PlacementView& view,
+const std::vector<PDBrec*>& bondingShell(std::vector<PDBrec*>& buf, const AtomPositions& xyz,
                                          const PDBrec& heavy) {
-  return gather(buf, view, heavy.loc(), covR(heavy) + 0.1,
-                covR(heavy) + view.largestCovalentRadius() + 0.25 + 1e-6);
+  return gather(buf, xyz, heavy.loc(), covR(heavy) + 0.1,
+                covR(heavy) + xyz.largestCovalentRadius() + 0.25 + 1e-6);
 }
 
 // Asparagine or glutamine (or the ambiguous Asx/Glx): the residues whose amide
@@ -62,7 +63,7 @@ bool inAminoAcid(const PDBrec& r) {
 // An overlap this small is close enough to the cut-off that the user may want to
 // hear about it.
 void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char* advice) {
-  threadMessages() << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
+  std::cerr << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
             << overlap << "A\n"
             << advice << "-METALBump or -NONMETALBump." << std::endl;
 }
@@ -74,10 +75,10 @@ void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char
 // whose carbon has two conformations is not bonded to two carbons.
 // Returns false when h must go.
 bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
-                        const PlacementView& view, AdjustmentNotes& adjNotes) {
-  thread_local std::vector<PDBrec*> shell;
+                        const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  static std::vector<PDBrec*> shell;
   std::list<PDBrec*> bondedAtoms;
-  for (PDBrec* nb : bondingShell(shell, view, heavy)) {
+  for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA) || !interactingConfs(h, *nb, DoOnlyAltA)) {
       continue;
     }
@@ -91,7 +92,7 @@ bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PD
     bool tooClose = false;
     for (PDBrec* b : bondedAtoms) {
       // The allowance is a single-precision sum, like the radii and biases.
-      const float lim = NonMetalBumpBias + view.explicitRadius(*b);
+      const float lim = NonMetalBumpBias + expR(*b);
       const double d = distance2(h.loc(), b->loc());
       if (d < lim) {
         tooClose = true;
@@ -111,10 +112,10 @@ bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PD
 
 // An amide whose oxygen (third) is bonded to a metal: its hydrogens stay, but
 // flipping it would break the coordination, so the group is fixed.
-void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const PlacementView& view,
+void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositions& xyz,
                          bool& fixed, AdjustmentNotes& adjNotes) {
-  thread_local std::vector<PDBrec*> shell;
-  for (PDBrec* nb : bondingShell(shell, view, third)) {
+  static std::vector<PDBrec*> shell;
+  for (PDBrec* nb : bondingShell(shell, xyz, third)) {
     if (!interactingConfs(third, *nb, DoOnlyAltA)) continue;
     if (!nb->elem().isMetallic() || !bonded(*nb, third, 0.65)) continue;
     recordSkipInfo(false, adjNotes, h, third, {nb}, "(metal ligand)");
@@ -126,17 +127,17 @@ void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const PlacementVi
 // coordinated metal, or a heavy atom of another residue) cannot be there.
 // Returns false when h must go.
 bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
-                    const PlacementView& view, AdjustmentNotes& adjNotes) {
-  thread_local std::vector<PDBrec*> shell;
+                    const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
+  static std::vector<PDBrec*> shell;
   const bool ownResidueIsAminoAcid = inAminoAcid(h);
-  for (PDBrec* nb : bondingShell(shell, view, heavy)) {
+  for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
     if (sameres(h, *nb) && ownResidueIsAminoAcid) continue;
     if (nb->elem().isHydrogen() || nb->isWater()) continue;
     if (!interactingConfs(h, *nb, DoOnlyAltA) || !bonded(*nb, heavy, 0.65)) continue;
 
     const bool metal = nb->elem().isMetallic();
-    const float lim = view.explicitRadius(*nb) + (metal ? MetalBumpBias : NonMetalBumpBias);
+    const float lim = expR(*nb) + (metal ? MetalBumpBias : NonMetalBumpBias);
     const double d = distance2(h.loc(), nb->loc());
     if (d >= lim) continue;
 
@@ -145,7 +146,7 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
     }
     const char* why = plan.hasFeature(ROT_OH) ? "(short bond)" : "(H bumps)";
     if (metal && isAmideResidue(h) && heavy.elem().atomicNumber() == 7) {
-      threadMessages() << "WARNING:" << h.recName() << " coordinates " << nb->recName()
+      std::cerr << "WARNING:" << h.recName() << " coordinates " << nb->recName()
                 << " (should consider flipping)" << std::endl;
     }
     recordSkipInfo(true, adjNotes, h, heavy, {nb}, why);
@@ -155,10 +156,10 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
 }
 
 // A terminal hydroxyl oxygen bonded to phosphorus is a phosphate ester oxygen.
-bool bondedToPhosphorus(const PDBrec& heavy, const PlacementView& view) {
+bool bondedToPhosphorus(const PDBrec& heavy, const AtomPositions& xyz) {
   const double pR = phosphorusCovalentRadius();
-  thread_local std::vector<PDBrec*> shell;
-  for (PDBrec* nb : gather(shell, view, heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
+  static std::vector<PDBrec*> shell;
+  for (PDBrec* nb : gather(shell, xyz, heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
     if (interactingConfs(heavy, *nb, DoOnlyAltA) && nb->elem().atomicNumber() == 15) return true;
   }
   return false;
@@ -172,16 +173,16 @@ bool isTerminalSugarOxygen(const char* name) {
 }  // namespace
 
 bool okToPlaceHydHere(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
-                      const PDBrec& third, const PlacementView& view, bool& fixed,
+                      const PDBrec& third, const AtomPositions& xyz, bool& fixed,
                       AdjustmentNotes& adjNotes) {
   if (plan.hasFeature(ROT_OH | NH3) && heavy.elem().atomicNumber() != 6) {
-    if (!passesCrowdingTest(h, plan, heavy, view, adjNotes)) return false;
+    if (!passesCrowdingTest(h, plan, heavy, xyz, adjNotes)) return false;
   }
   if (plan.hasFeature(POLAR_NH)) {
-    if (isAmideResidue(h)) fixAmideMetalLigand(h, third, view, fixed, adjNotes);
-    if (!fixed && !passesBumpTest(h, plan, heavy, view, adjNotes)) return false;
+    if (isAmideResidue(h)) fixAmideMetalLigand(h, third, xyz, fixed, adjNotes);
+    if (!fixed && !passesBumpTest(h, plan, heavy, xyz, adjNotes)) return false;
   }
-  if (plan.hasFeature(END_OH) && bondedToPhosphorus(heavy, view)) return false;
+  if (plan.hasFeature(END_OH) && bondedToPhosphorus(heavy, xyz)) return false;
   return true;
 }
 
@@ -212,9 +213,9 @@ void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
                      h.recName() + ":" + heavy.recName() + ":" + causeText + why);
 
   if (Verbose) {
-    threadMessages() << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
+    std::cerr << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
               << " bonds";
-    for (PDBrec* c : named) threadMessages() << "-" << c->recName();
-    threadMessages() << " " << why << std::endl;
+    for (PDBrec* c : named) std::cerr << "-" << c->recName();
+    std::cerr << " " << why << std::endl;
   }
 }

@@ -3,14 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <memory>
-#include <optional>
-#include <sstream>
-#include <string>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "chem/CTab.h"
@@ -19,14 +13,10 @@
 #include "hapsel/HydrogenBuilder.h"
 #include "hapsel/LinkedAtoms.h"
 #include "hapsel/LinkedPlans.h"
-#include "hapsel/ResidueEffects.h"
-#include "hapsel/Tally.h"
 #include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
-#include "toolclasses/OrderedTasks.h"
 #include "toolclasses/RunSettings.h"
-#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -48,11 +38,6 @@ std::string upperCase(const char* s) {
 }
 
 const HydrogenPlanTable& planTable() { return StdResH::HydPlanTbl(); }
-
-// The name the plans know a residue by: any water is HOH.
-std::string residueName(const PDBrec& first) {
-  return first.isWater() ? std::string("HOH") : upperCase(first.resname());
-}
 const StdResXtraInfo& residueAttributes() { return StdResXtraInfo::table(); }
 
 // The plans chosen for one residue, in build order.  The het dictionary's plans
@@ -96,8 +81,8 @@ void addNeighbourKeys(const ResBlk* prev, ResBlk& cur, const ResBlk* next) {
   }
 }
 
-int nTerminalKind(bool bonded, const ResBlk& cur) {
-  if (bonded) return BONDED;
+int nTerminalKind(const ResBlk* prev, const ResBlk& cur) {
+  if (prev) return BONDED;
   return cur.firstRec().resno() > MinNTermResNo ? CHAIN_BREAK : TRUE_N_TERMINUS;
 }
 
@@ -105,8 +90,7 @@ int nTerminalKind(bool bonded, const ResBlk& cur) {
 // before; NH3+ (or the proline NH2+) at a true chain start; at a chain break
 // nothing, or a single amide H when asked for, with the nitrogen then counted as
 // an acceptor.  Then the alpha H.
-void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name, ResBlk& cur,
-                          ResidueEffects& fx) {
+void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name, ResBlk& cur) {
   const char* terminalGroup = name.find("PRO") != std::string::npos ? "nt-pro" : "nt-amide";
   if (kind == BONDED) {
     sel.addGroup("amide", name);
@@ -119,7 +103,7 @@ void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name,
     }
     std::list<PDBrec*> n;
     cur.get(" N", n);
-    for (PDBrec* r : n) fx.setElement(*r, stdElement("Nacc"));
+    for (PDBrec* r : n) r->elem(stdElement("Nacc"));
     if (NeutralTermini) sel.addGroup("break-amide", name);
   }
   sel.addGroup("alpha", name);
@@ -146,10 +130,10 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
   const PDBrec& first = blk.firstRec();
   std::string number = trimmed(first.resSeq());
   if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
-  threadMessages() << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
+  std::cerr << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
             << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
-  for (const std::string& atom : unknown) threadMessages() << ' ' << atom;
-  threadMessages() << " not in its HETATM Connection Database entry; no hydrogens added to "
+  for (const std::string& atom : unknown) std::cerr << ' ' << atom;
+  std::cerr << " not in its HETATM Connection Database entry; no hydrogens added to "
             << (unknown.size() > 1 ? "them." : "it.") << std::endl;
 }
 
@@ -157,222 +141,32 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
 // het dictionary gives (with a warning when it does not know the residue, or
 // some of its atoms).
 void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
-                        const ResBlk& blk, ResidueEffects& fx) {
+                        const ResBlk& blk) {
   if (const StdResH* entry = planTable().get(name)) {
     sel.addEntry(*entry);
     return;
   }
   if (!ProcessConnHydOnHets) return;
-  if (ResConn* conn = fx.findTable(dict, name)) {
+  if (ResConn* conn = dict.findTable(name)) {
     warnUnknownHetAtoms(*conn, blk, name);
     sel.addHetPlans(conn->genHplans(name));
     sel.hetEntry = conn;
   } else {
-    threadMessages() << "*WARNING*: Res \"" << name
+    std::cerr << "*WARNING*: Res \"" << name
               << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
   }
 }
 
 }  // namespace
 
-namespace {
-
-void analyzeResidue(CTab& dict, bool bonded, ResBlk& blk, ResidueEffects& fx,
-                    std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
-                    const LinkedAtoms* links);
-
-// Standard error into a buffer, while only this thread writes to it.
-class ErrorCapture {
-public:
-  ErrorCapture() : _saved(std::cerr.rdbuf(_text.rdbuf())) {}
-  ~ErrorCapture() { std::cerr.rdbuf(_saved); }
-  ErrorCapture(const ErrorCapture&) = delete;
-  ErrorCapture& operator=(const ErrorCapture&) = delete;
-  // What was written since the last call.
-  std::string take() {
-    std::string s = _text.str();
-    _text.str("");
-    return s;
-  }
-
-private:
-  std::ostringstream _text;
-  std::streambuf* _saved;
-};
-
-// One residue of the walk on several threads: its block and the neighbours that
-// are peptide-bonded to it, what the walk in order writes before building it,
-// its het dictionary entry, and what building it gives.
-struct WalkStep {
-  ResBlk* prev = nullptr;
-  ResBlk* cur = nullptr;
-  int position = 0;  // the place of cur among the blocks
-  std::string before;
-  ResConn* table = nullptr;
-  std::string tableText;  // what looking the entry up wrote
-  std::unique_ptr<ResidueEffects> effects;
-  AdjustmentNotes notes;
-  std::list<PDBrec*> waters;
-  TallyCounts counts;
-};
-
-// A residue's identity as the keys of its groups show it: the chain in two
-// columns, the residue name in three, the insertion code, and the number as a
-// number or as the text of its columns.
-struct GroupKeys {
-  std::string byNumber, byText;
-};
-
-std::string columns(const char* text, std::size_t width) {
-  std::string s(text, std::min(std::strlen(text), width));
-  s.resize(width, ' ');
-  return s;
-}
-
-// The group keys of a block, or nothing when its atoms do not all give the same
-// ones, or give them in wide form.
-std::optional<GroupKeys> groupKeys(const ResBlk& blk) {
-  const PDBrec& first = blk.firstRec();
-  for (const auto& [key, r] : blk) {
-    if (r->wideResidue() || std::strcmp(r->chain(), first.chain()) != 0 ||
-        std::strcmp(r->resname(), first.resname()) != 0 ||
-        std::strcmp(r->resSeq(), first.resSeq()) != 0 || r->insCode() != first.insCode())
-      return std::nullopt;
-  }
-  const char code = first.insCode() == '\0' ? ' ' : first.insCode();
-  const std::string common = columns(first.chain(), 2) + code + columns(first.resname(), 3);
-  return GroupKeys{common + std::to_string(first.resno()),
-                   common + '|' + std::string(4 - std::min<std::size_t>(4, std::strlen(first.resSeq())), ' ') + first.resSeq()};
-}
-
-// Whether the blocks can be built at the same time with the result of the walk
-// in order: no two blocks share a group key, no key is too wide for the classic
-// columns, and no hydrogen raises the largest covalent radius the checks search by.
-bool buildableInParallel(const std::vector<std::unique_ptr<ResBlk>>& blocks,
-                         const AtomPositions& xyz) {
-  if (xyz.largestCovalentRadius() < ElementInfo::StdElemTbl().maxHydrogenCovalentRadius())
-    return false;
-  std::unordered_set<std::string> seen;
-  for (const auto& blk : blocks) {
-    if (!blk->hasAtoms()) continue;
-    const std::optional<GroupKeys> keys = groupKeys(*blk);
-    if (!keys || !seen.insert(keys->byNumber).second || !seen.insert(keys->byText).second)
-      return false;
-  }
-  return true;
-}
-
-// Retypes the heavy atoms of block `position` and notes the carbons whose radius
-// changed, with the radius they had.
-void retype(ResBlk& blk, int position, CTab& dict, PlacementView::Retyped& retyped) {
-  std::vector<std::pair<PDBrec*, float>> radii;
-  for (const auto& [key, r] : blk) radii.emplace_back(r, r->elem().explicitHRadius());
-  fixupHeavyAtomElementType(blk, dict);
-  for (const auto& [r, radius] : radii)
-    if (r->elem().explicitHRadius() != radius) retyped.emplace(r->bodyId(), std::pair(position, radius));
-}
-
-// Residues per piece handed to a thread.
-constexpr std::size_t StepsPerPiece = 32;
-
-bool walkInParallel(CTab& dict, PDBrecList& records, AtomPositions& xyz,
-                    AdjustmentNotes& adjNotes, const LinkedAtoms& links,
-                    std::list<PDBrec*>& waters, int threads) {
-  std::vector<std::unique_ptr<ResBlk>> blocks;
-  for (auto pos = records.begin(); pos != records.end();)
-    blocks.push_back(std::make_unique<ResBlk>(records, pos));
-  if (!buildableInParallel(blocks, xyz)) return false;
-
-  // In order, as the walk in order does it: each block retyped when it comes
-  // next, and its predecessor then linked to its neighbours.
-  std::vector<WalkStep> steps;
-  PlacementView::Retyped retyped;
-  {
-    ErrorCapture err;
-    const auto step = [&](ResBlk* prev, ResBlk* cur, ResBlk* next, int position) {
-      WalkStep& s = steps.emplace_back();
-      s.prev = prev;
-      s.cur = cur;
-      s.position = position;
-      s.before = err.take();
-      addNeighbourKeys(prev, *cur, next);
-      const std::string name = residueName(cur->firstRec());
-      if (!planTable().get(name) && ProcessConnHydOnHets) {
-        s.table = dict.findTable(name);
-        s.tableText = err.take();
-      }
-    };
-    ResBlk* prev = nullptr;
-    ResBlk* cur = nullptr;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-      ResBlk* next = blocks[i].get();
-      retype(*next, static_cast<int>(i), dict, retyped);
-      if (cur && cur->hasAtoms()) {
-        const bool toNext = isConnected(cur, next);
-        const bool fromPrev = isConnected(prev, cur);
-        step(fromPrev ? prev : nullptr, cur, toNext ? next : nullptr, static_cast<int>(i) - 1);
-      }
-      prev = cur;
-      cur = next;
-    }
-    if (cur && cur->hasAtoms()) {
-      const bool fromPrev = isConnected(prev, cur);
-      step(fromPrev ? prev : nullptr, cur, nullptr, static_cast<int>(blocks.size()) - 1);
-    }
-    const std::string rest = err.take();
-    if (!rest.empty()) steps.emplace_back().before = rest;  // written after the last residue
-  }
-
-  // The checks look at the heavy atoms only, which no residue moves or retypes.
-  AtomPositions::AtomGrid heavyAtoms;
-  xyz.atomGrid().copyIf(
-      [](const PDBrec* r) { return !r->elem().isHydrogen() && !r->isWater(); }, heavyAtoms);
-  const PlacementView view{heavyAtoms, nullptr, xyz.largestCovalentRadius(), &retyped, 0};
-
-  const int pieces = static_cast<int>((steps.size() + StepsPerPiece - 1) / StepsPerPiece);
-  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
-    std::ostringstream messages;
-    const ThreadMessageCapture capture(messages);
-    const std::size_t first = static_cast<std::size_t>(p) * StepsPerPiece;
-    for (std::size_t i = first; i < std::min(steps.size(), first + StepsPerPiece); ++i) {
-      WalkStep& s = steps[i];
-      if (s.cur == nullptr) continue;
-      PlacementView own = view;
-      own.residue = s.position;
-      s.effects = std::make_unique<ResidueEffects>(xyz, own, messages, s.table,
-                                                   std::move(s.tableText));
-      const TallyCapture counts(s.counts);
-      analyzeResidue(dict, s.prev != nullptr, *s.cur, *s.effects, s.waters, s.notes, &links);
-      s.effects->finish();
-    }
-  });
-
-  for (WalkStep& s : steps) {
-    if (!s.before.empty()) std::cerr << s.before << std::flush;
-    if (s.cur == nullptr) continue;
-    s.effects->replay(records, *s.cur);
-    s.effects.reset();
-    addHydrogenCounts(s.counts);
-    adjNotes.insert(adjNotes.end(), s.notes.begin(), s.notes.end());
-    waters.splice(waters.end(), s.waters);
-  }
-  return true;
-}
-
-}  // namespace
-
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks, int threads) {
+                const CovalentLinks& readerLinks) {
   // The links the records name (LINK, SSBOND), after those a reader gave.
   CovalentLinks named = readerLinks;
   for (const auto& r : records) named.readRecord(r->record());
   const LinkedAtoms links(records, named, xyz);
 
   std::list<PDBrec*> waters;
-  if (threads > 1 && walkInParallel(dict, records, xyz, adjNotes, links, waters, threads)) {
-    xyz.generateWaterPhantomHs(waters);
-    return;
-  }
   std::unique_ptr<ResBlk> prev, cur, next;
 
   PDBrecList::iterator pos = records.begin();
@@ -399,57 +193,42 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
   xyz.generateWaterPhantomHs(waters);
 }
 
-namespace {
+void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
+                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
+                const LinkedAtoms* links) {
+  if (!cur || !cur->hasAtoms()) return;
 
-// The plans of a residue whose neighbours' atoms are already indexed in it
-// (addNeighbourKeys); bonded says whether it is peptide-bonded to the residue
-// before it.
-void analyzeResidue(CTab& dict, bool bonded, ResBlk& blk, ResidueEffects& fx,
-                    std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
-                    const LinkedAtoms* links) {
-  ResBlk* const cur = &blk;
-  const int kind = nTerminalKind(bonded, *cur);
+  addNeighbourKeys(prev, *cur, next);
+  const int kind = nTerminalKind(prev, *cur);
   const PDBrec& first = cur->firstRec();
-  const std::string name = residueName(first);
+  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
 
   if (name == "HOH") noteWaterInfo(*cur, waters);
 
   // A side chain bonded to another residue keeps the orientation the bond gives it.
   std::list<char> flipCodes;
   if (DemandFlipAllHNQs && !(links && hasCovalentLink(*cur, *links))) {
-    flipCodes = fx.insertFlip(*cur);
+    flipCodes = xyz.insertFlip(*cur);
   }
 
-  if (first.elem().isMetallic()) fx.manageMetals(*cur);
+  if (first.elem().isMetallic()) xyz.manageMetals(*cur);
 
   PlanSelection sel;
-  if (residueAttributes().isA(name, "AminoAcid"))
-    selectAminoAcidPlans(sel, kind, name, *cur, fx);
+  if (residueAttributes().isA(name, "AminoAcid")) selectAminoAcidPlans(sel, kind, name, *cur);
   if (residueAttributes().isA(name, "NucleicAcid")) {
     sel.addGroup("ribose phosphate backbone", name);
   }
   // A ribose (RNA) rather than a deoxyribose (DNA) sugar.
   const bool hasO2prime = cur->contains(" O2*") || cur->contains(" O2'");
 
-  selectResiduePlans(sel, dict, name, *cur, fx);
+  selectResiduePlans(sel, dict, name, *cur);
   if (sel.hetEntry && kind == BONDED) usePeptideAmidePlans(sel, *cur, name);
   if (links) adaptPlansToLinks(sel, *cur, *links, sel.hetEntry, hasO2prime);
 
   const PlannedHydrogens planned = plannedHydrogens(sel.plans, hasO2prime);
   for (const atomPlacementPlan* plan : sel.plans) {
-    genHydrogens(*plan, *cur, hasO2prime, fx, flipCodes, adjNotes, planned);
+    genHydrogens(*plan, *cur, hasO2prime, xyz, flipCodes, adjNotes, records, planned);
   }
-}
-
-}  // namespace
-
-void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,
-                std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes, PDBrecList& records,
-                const LinkedAtoms* links) {
-  if (!cur || !cur->hasAtoms()) return;
-  addNeighbourKeys(prev, *cur, next);
-  ResidueEffects fx(xyz, records);
-  analyzeResidue(dict, prev != nullptr, *cur, fx, waters, adjNotes, links);
 }
 
 void fixupHeavyAtomElementType(ResBlk& blk, CTab& dict) {

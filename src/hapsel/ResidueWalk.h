@@ -30,19 +30,8 @@ class ResBlk;
 // covalent links between residues are those the records name (LINK, SSBOND),
 // those of readerLinks (for input whose links are not records) and those found
 // by distance at het groups.
-//
-// On more than one thread the residues are built at the same time, with the
-// result of the walk in order: the blocks, their atom types and their chain
-// neighbours are settled first, in order; then each residue is built on its own
-// (its checks see the heavy atoms, which no residue moves, and each carbonyl
-// carbon's type as the walk in order would have it), keeping its changes beyond
-// the residue; last the changes are applied and the messages written, residue
-// by residue in order.  A structure in which two blocks share a residue's
-// identity (whose groups would share movers), with residue identities too wide
-// for the classic columns, or whose atoms are all smaller than a hydrogen, is
-// walked in order.
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks = CovalentLinks(), int threads = 1);
+                const CovalentLinks& readerLinks = CovalentLinks());
 
 // Chooses and applies the hydrogen plans of residue cur.  prev and next are its
 // neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need

@@ -5,11 +5,6 @@
 TallyCounts Tally;
 
 namespace {
-
-thread_local TallyCounts* captured = nullptr;
-
-TallyCounts& counts() { return captured ? *captured : Tally; }
-
 void count(const PDBrec& r, int& all, int& het) {
   ++all;
   if (r.type() == PDB::HETATM)
@@ -17,25 +12,9 @@ void count(const PDBrec& r, int& all, int& het) {
 }
 }  // namespace
 
-TallyCapture::TallyCapture(TallyCounts& into) : _previous(captured) { captured = &into; }
-
-TallyCapture::~TallyCapture() { captured = _previous; }
-
-void addHydrogenCounts(const TallyCounts& c) {
-  TallyCounts& t = counts();
-  t._foundH += c._foundH;
-  t._foundHetH += c._foundHetH;
-  t._removedH += c._removedH;
-  t._removedHetH += c._removedHetH;
-  t._addedH += c._addedH;
-  t._addedHetH += c._addedHetH;
-  t._standardizedH += c._standardizedH;
-  t._standardizedHetH += c._standardizedHetH;
-}
-
 void noteAddedInTally(PDBrec& r) {
   r.flags(r.flags() | PDBrec::ADDED);
-  count(r, counts()._addedH, counts()._addedHetH);
+  count(r, Tally._addedH, Tally._addedHetH);
 }
 
 void uncountDroppedHydrogens(const PDBrecList& records) {
@@ -52,9 +31,7 @@ void noteStdInTally(PDBrec& r) {
   if (r.hasFlag(PDBrec::STANDARDIZED))
     return;
   r.flags(r.flags() | PDBrec::STANDARDIZED);
-  count(r, counts()._standardizedH, counts()._standardizedHetH);
+  count(r, Tally._standardizedH, Tally._standardizedHetH);
 }
 
-void noteRemovedInTally(const PDBrec& r) {
-  count(r, counts()._removedH, counts()._removedHetH);
-}
+void noteRemovedInTally(const PDBrec& r) { count(r, Tally._removedH, Tally._removedHetH); }

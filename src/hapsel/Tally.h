@@ -24,22 +24,6 @@ struct TallyCounts {
 
 extern TallyCounts Tally;
 
-// While one lives, the hydrogen counts of the calling thread (found, removed, added,
-// standardized) go to `into` instead of Tally, so that work done on several
-// threads can be counted when its results are taken over (addHydrogenCounts).
-class TallyCapture {
-public:
-  explicit TallyCapture(TallyCounts& into);
-  ~TallyCapture();
-  TallyCapture(const TallyCapture&) = delete;
-  TallyCapture& operator=(const TallyCapture&) = delete;
-
-private:
-  TallyCounts* _previous;
-};
-// Adds the hydrogen counts of `counts` to the calling thread's counts.
-void addHydrogenCounts(const TallyCounts& counts);
-
 // Each counts one hydrogen record, in the het counter as well for HETATM.  An
 // added hydrogen is flagged ADDED.
 void noteAddedInTally(PDBrec& r);

@@ -143,14 +143,6 @@ public:
   // Registers the flips of an Asn, Gln or His residue; returns the alternate
   // conformation codes that got one (empty for a residue that cannot flip).
   std::list<char> insertFlip(const ResBlk& rblk);
-  // The two halves of insertFlip(rblk).  FlipMembers lists, without changing
-  // anything, the conformation codes and the atoms each code's flip takes, in
-  // the order insertFlip takes them; insertFlipMembers puts them into their
-  // flips, and is false (after its error message) when a key already holds a
-  // group of another kind.
-  using FlipMembers = std::vector<std::pair<char, PDBrec*>>;
-  FlipMembers flipMembers(const ResBlk& rblk, std::list<char>& codes) const;
-  bool insertFlipMembers(const FlipMembers& members);
   // Offers a newly built hydrogen to its residue's flips of the given codes.
   void insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes);
   // The registry key of a rotating group: the hydrogen's chain, residue number

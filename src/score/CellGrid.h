@@ -161,19 +161,6 @@ public:
   std::size_t size() const { return _size.load(std::memory_order_relaxed); }
   bool empty() const { return size() == 0; }
 
-  // Adds to `copy` the entries for which keep(entry) is true, each cell's in the
-  // order they have here.
-  template <typename Pred>
-  void copyIf(Pred&& keep, CellGrid& copy) const {
-    for (const Slot& s : _slots) {
-      if (s.head == Empty) continue;
-      const LocBlk b = s.key.locBlk();
-      for (std::uint32_t i = s.head; i != Empty; i = _chunks[i].next)
-        for (std::uint32_t k = 0; k < _chunks[i].count; ++k)
-          if (keep(_chunks[i].items[k])) copy.add(b, _chunks[i].items[k]);
-    }
-  }
-
   // Every entry with its cell, cells in key order, entries in cell order.
   std::vector<value_type> ordered() const {
     std::vector<const Slot*> used;

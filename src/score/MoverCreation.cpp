@@ -128,36 +128,21 @@ Mover* AtomPositions::flipMover(const PDBrec& a, char code, bool setDescr) {
 
 std::list<char> AtomPositions::insertFlip(const ResBlk& rblk) {
   std::list<char> codes;
-  const FlipMembers members = flipMembers(rblk, codes);
-  if (!insertFlipMembers(members)) return {};
-  return codes;
-}
-
-AtomPositions::FlipMembers AtomPositions::flipMembers(const ResBlk& rblk,
-                                                      std::list<char>& codes) const {
   FlipMemo::altCodes(rblk, _useXplorNames, _useOldNames, _bbModel, codes);
-  FlipMembers members;
   for (const char code : codes) {
     for (const auto& [name, atom] : rblk) {
       // The neighbouring residues' atoms indexed for hydrogen plans.
       if (!name.empty() && (name[0] == '-' || name[0] == '+')) continue;
       if (!visableAltConf(*atom, _onlyA) || !inConformation(*atom, code)) continue;
-      members.emplace_back(code, atom);
+      Mover* m = flipMover(*atom, code, true);
+      if (const int type = m->type(); type != 2) {
+        _os << "*error* insertFlip(rblk, " << type << ")\n";
+        return {};
+      }
+      static_cast<FlipMemo*>(m)->insertAtom(atom);
     }
   }
-  return members;
-}
-
-bool AtomPositions::insertFlipMembers(const FlipMembers& members) {
-  for (const auto& [code, atom] : members) {
-    Mover* m = flipMover(*atom, code, true);
-    if (const int type = m->type(); type != 2) {
-      _os << "*error* insertFlip(rblk, " << type << ")\n";
-      return false;
-    }
-    static_cast<FlipMemo*>(m)->insertAtom(atom);
-  }
-  return true;
+  return codes;
 }
 
 void AtomPositions::insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes) {
