@@ -257,9 +257,11 @@ public:
                                                      int threads);
   // Gives every grid cell the groups' atoms can move into (within their
   // footprints `prints`) room for all of them, so that moving them allocates
-  // nothing while other threads read the grid.
+  // nothing while other threads read the grid.  Groups marked false in `writes`
+  // move nothing and need no room (empty: all move).
   void makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
-                        const std::vector<std::vector<Sphere>>& prints, int threads);
+                        const std::vector<std::vector<Sphere>>& prints, int threads,
+                        const std::vector<bool>& writes);
   // Runs task(i) for every group i, on `threads` threads, groups whose footprints
   // come within independenceDistance() one after the other in their order; each
   // task's messages are written to the message stream in group order at the end.

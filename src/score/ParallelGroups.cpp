@@ -129,7 +129,7 @@ std::vector<std::vector<Sphere>> AtomPositions::footprints(
 
 void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& groups,
                                      const std::vector<std::vector<Sphere>>& prints,
-                                     int threads) {
+                                     int threads, const std::vector<bool>& writes) {
   // A cell may receive every moving atom of each group whose footprint's bounding
   // boxes cover it, all of the group's moving atoms at once at most.  Each piece
   // of groups lists the cells its groups cover with their moving atoms; the
@@ -141,6 +141,7 @@ void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& gro
     std::vector<Arrival>& arrivals = found[first / GroupsPerPiece];
     std::vector<CellKey> covered;
     for (std::size_t g = first; g < last; ++g) {
+      if (!writes.empty() && !writes[g]) continue;
       std::size_t moving = 0;
       for (const Mover* m : groups[g]) moving += static_cast<std::size_t>(m->movingAtomCount());
       if (moving == 0) continue;
@@ -165,7 +166,7 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
                               const std::function<void(int)>& task,
                               const std::vector<bool>& writes) {
   const std::vector<std::vector<Sphere>> prints = footprints(groups, threads);
-  makeRoomForMoves(groups, prints, threads);
+  makeRoomForMoves(groups, prints, threads, writes);
   const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
