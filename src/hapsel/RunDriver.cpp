@@ -9,6 +9,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "hapsel/InputBatch.h"
@@ -384,7 +386,33 @@ void writeTrimSummaryLine(std::ostream& out) {
                          std::to_string(Tally._removedHetH) + " hets)");
 }
 
-void processRecords(PDBrecList& records, std::ostream& out) {
+// Lets go of a pass's dictionary, dot spheres and atom index on a thread of its
+// own while the records are written.  They hold handles on the records only, and
+// letting go of a handle touches its record's count alone, never what the
+// writing reads.  finish() waits for it.
+class PassRelease {
+public:
+  PassRelease() = default;
+  PassRelease(const PassRelease&) = delete;
+  PassRelease& operator=(const PassRelease&) = delete;
+  ~PassRelease() { finish(); }
+
+  void start(std::unique_ptr<PassStages> stages) {
+    try {
+      _thread = std::thread([s = std::move(stages)]() mutable { s.reset(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the stages went with the failed call's closure.
+    }
+  }
+  void finish() {
+    if (_thread.joinable()) _thread.join();
+  }
+
+private:
+  std::thread _thread;
+};
+
+void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release) {
   if (RemoveHydrogens) {
     dropHydrogens(records);
     if (Verbose)
@@ -394,20 +422,23 @@ void processRecords(PDBrecList& records, std::ostream& out) {
   } else {
     if (Verbose)
       reportSettings(std::cerr);
-    {
-      PassStages stages;  // dictionary, dot spheres and index live until the summary
-      if (DBfilenameGiven && !stages.dictionaryOpen())
-        ReturnCodeGlobal = 1;  // the dictionary asked for with -DB was not used
-      AdjustmentNotes notes;
-      RecordPosition insertionPoint;
-      scanAndGroupRecords(records, stages, insertionPoint);
-      stages.buildHydrogens(records, notes);
-      adjustGroups(stages, records, insertionPoint, notes);
-      uncountDroppedHydrogens(records);
-      if (Verbose)
-        reportCounts(std::cerr);
-      writeSummaryLines(out);
-    }
+    // The dictionary, dot spheres and index live until the summary.
+    auto owned = std::make_unique<PassStages>();
+    PassStages& stages = *owned;
+    if (DBfilenameGiven && !stages.dictionaryOpen())
+      ReturnCodeGlobal = 1;  // the dictionary asked for with -DB was not used
+    AdjustmentNotes notes;
+    RecordPosition insertionPoint;
+    scanAndGroupRecords(records, stages, insertionPoint);
+    stages.buildHydrogens(records, notes);
+    adjustGroups(stages, records, insertionPoint, notes);
+    uncountDroppedHydrogens(records);
+    if (Verbose)
+      reportCounts(std::cerr);
+    writeSummaryLines(out);
+    if (release != nullptr && PassStages::threads() > 1)
+      release->start(std::move(owned));
+    owned.reset();
   }
 }
 
@@ -438,8 +469,10 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
     output.addSummary(summary.str());
     output.addPass(records, ModelToProcess);
   } else {
-    processRecords(records, out);
+    PassRelease release;
+    processRecords(records, out, &release);
     outputRecords(out, records);
+    release.finish();
     // Checked before the closing report, whose file lookups would overwrite the
     // system's reason for a failed write.
     outputWritten(out);

@@ -46,7 +46,10 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out);
 
 // The pass over records already read: trims or builds and orients, then writes
 // the summary lines (and, on the way, inserts the change report into records).
-void processRecords(PDBrecList& records, std::ostream& out);
+// With `release`, and on more than one thread, the pass's dictionary, dot
+// spheres and atom index are let go there, while the caller goes on.
+class PassRelease;
+void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release = nullptr);
 
 // Reads records until the stream yields no more lines, keeping those outside any
 // MODEL block and those of the wanted model; drops CONECT records with -NOCon and
