@@ -159,33 +159,6 @@ CellOrder inCellOrder(std::vector<BumperPoint>& made) {
   return CellOrder(byCell.begin(), byCell.end());
 }
 
-// Movers per task when their bumper points are made on the threads.
-constexpr std::size_t MoversPerTask = 256;
-
-// The bumper points of every mover, numbered by its place in the list, in list
-// order: each task of movers makes its own, and the lists are joined in order.
-// Raises maxRadius to the largest radius used.
-std::vector<BumperPoint> bumperPoints(const std::vector<Mover*>& movers, int threads,
-                                      float& maxRadius) {
-  const int tasks = static_cast<int>((movers.size() + MoversPerTask - 1) / MoversPerTask);
-  std::vector<std::vector<BumperPoint>> parts(static_cast<std::size_t>(tasks));
-  std::vector<float> radii(static_cast<std::size_t>(tasks), maxRadius);
-  OrderedTasks::independent(tasks).run(threads, [&](int t) {
-    const std::size_t first = static_cast<std::size_t>(t) * MoversPerTask;
-    const std::size_t last = std::min(movers.size(), first + MoversPerTask);
-    for (std::size_t i = first; i < last; ++i)
-      movers[i]->makebumpers(parts[static_cast<std::size_t>(t)], static_cast<int>(i),
-                             radii[static_cast<std::size_t>(t)]);
-  });
-  std::size_t total = 0;
-  for (const auto& part : parts) total += part.size();
-  std::vector<BumperPoint> all;
-  all.reserve(total);
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  for (const float r : radii) maxRadius = std::max(maxRadius, r);
-  return all;
-}
-
 void noteTouching(Mover* a, Mover* b) {
   a->_touchingMovers.emplace(b->_descr, b);
   b->_touchingMovers.emplace(a->_descr, a);
@@ -196,10 +169,15 @@ void noteTouching(Mover* a, Mover* b) {
 CliqueList AtomPositions::findCliques(int threads) const {
   std::vector<Mover*> movers;
   movers.reserve(_motionDesc.size());
-  for (const auto& [key, m] : _motionDesc)
-    if (m != nullptr && m->_valid && m->isComplete()) movers.push_back(m);
+  std::vector<BumperPoint> made;
   float maxRadius = 1.0f;
-  std::vector<BumperPoint> made = bumperPoints(movers, threads, maxRadius);
+
+  for (const auto& [key, m] : _motionDesc) {
+    if (m == nullptr || !m->_valid || !m->isComplete()) continue;
+    const int number = static_cast<int>(movers.size());
+    movers.push_back(m);
+    m->makebumpers(made, number, maxRadius);
+  }
   const CellOrder bumpers = inCellOrder(made);
 
   // The points in a flat grid, in the same order (by cell, and within a cell as
