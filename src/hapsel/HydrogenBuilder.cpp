@@ -223,8 +223,7 @@ bool alreadyHydrogenated(const atomPlacementPlan& plan, const ResBlk& blk, const
   const int wanted = budget == planned.end() ? 1 : budget->second;
   const double bonded = plan.distance() + BondTolerance;
   int present = 0;
-  for (const auto& [key, r] : blk) {
-    if (!key.empty() && (key[0] == '-' || key[0] == '+')) continue;  // neighbours' atoms
+  for (const PDBrec* r : blk.ownHydrogens()) {
     if (!r->valid() || !r->isAtom() || !r->elem().isHydrogen()) continue;
     if (!inConformation(*r, code) || distance2(r->loc(), heavy.loc()) > bonded) continue;
     if (distance2(r->loc(), where) < SameSpot) return true;

@@ -128,9 +128,13 @@ ResBlk::ResBlk(PDBrecList& records, PDBrecList::iterator& pos) : _insertPtr(pos)
   }
 }
 
-void ResBlk::index(PDBrec* rec) {
+void ResBlk::index(PDBrec* rec) { add(fixupAtomKey(*rec), rec); }
+
+void ResBlk::add(const std::string& key, PDBrec* rec) {
   // emplace on a multimap puts an equal key after the existing ones.
-  _atomIndex.emplace(fixupAtomKey(*rec), rec);
+  _atomIndex.emplace(key, rec);
+  const bool neighbours = !key.empty() && (key[0] == '-' || key[0] == '+');
+  if (!neighbours && rec->elem().isHydrogen()) _ownHydrogens.push_back(rec);
 }
 
 void ResBlk::get(std::string_view key, std::list<PDBrec*>& out) const {

@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/PDBrec.h"
 
@@ -68,7 +69,13 @@ public:
   bool contains(std::string_view key) const;
   // Indexes one more record under key, after those already there (used for the
   // neighbouring residues' atoms that hydrogen plans refer to, "- C" and "+ N").
-  void add(const std::string& key, PDBrec* rec) { _atomIndex.emplace(key, rec); }
+  void add(const std::string& key, PDBrec* rec);
+
+  // The records indexed under keys of the residue's own (all but the neighbours'
+  // "- " and "+ " keys) that were hydrogens when indexed, once per key, in the
+  // order indexed.  A record never becomes a hydrogen later, so every record of
+  // those keys that is a hydrogen now is among them.
+  const std::vector<PDBrec*>& ownHydrogens() const { return _ownHydrogens; }
 
   // All (key, record) pairs in key order.
   const AtomIndex& atomIndex() const { return _atomIndex; }
@@ -85,6 +92,7 @@ private:
 
   PDBrec _firstRec;
   AtomIndex _atomIndex;
+  std::vector<PDBrec*> _ownHydrogens;
   PDBrecList::iterator _insertPtr;
 };
 
