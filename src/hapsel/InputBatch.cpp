@@ -14,15 +14,20 @@ void InputBatch::makeUserRecord(Line& line) {
 }
 
 bool InputBatch::read(std::istream& in, int threads) {
-  // The line buffers are kept from batch to batch; only the count changes.
-  if (_lines.size() < LinesPerBatch) _lines.resize(LinesPerBatch);
+  // The line buffers are kept from batch to batch (a small input needs few).
   std::size_t n = 0;
-  while (n < LinesPerBatch && readPDBline(in, _lines[n].read)) ++n;
+  while (n < LinesPerBatch) {
+    if (n == _lines.size()) _lines.emplace_back();
+    if (!readPDBline(in, _lines[n].read)) break;
+    ++n;
+  }
   _lines.resize(n);
   if (n == 0) return false;
 
+  // A structure of a few thousand lines is read faster than threads start.
   const int pieces = static_cast<int>((n + LinesPerPiece - 1) / LinesPerPiece);
-  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
+  const int useful = n < MinLinesOnThreads ? 1 : std::min(threads, pieces);
+  OrderedTasks::independent(pieces).run(useful, [&](int p) {
     const std::size_t first = static_cast<std::size_t>(p) * LinesPerPiece;
     parse(first, std::min(n, first + LinesPerPiece));
   });

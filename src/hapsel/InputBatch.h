@@ -41,6 +41,8 @@ public:
   static constexpr std::size_t LinesPerBatch = 8192;
   // Lines per parallel piece: enough to outweigh handing it out.
   static constexpr std::size_t LinesPerPiece = 1024;
+  // Batches of fewer lines are parsed on the calling thread alone.
+  static constexpr std::size_t MinLinesOnThreads = 4096;
 
   // Reads the next lines of `in` (up to LinesPerBatch) and makes their records,
   // on up to `threads` threads.  Returns false when no line was left.
