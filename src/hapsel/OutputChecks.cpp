@@ -53,8 +53,12 @@ bool coordinatesFitColumns(const PDBrec& atom) {
   return fitsColumns(atom.x()) && fitsColumns(atom.y()) && fitsColumns(atom.z());
 }
 
+bool coordinateWarningDue(const PDBrec& record) {
+  return !wideCoordinateReported && record.isAtom() && !coordinatesFitColumns(record);
+}
+
 void checkCoordinateColumns(const PDBrec& record) {
-  if (wideCoordinateReported || !record.isAtom() || coordinatesFitColumns(record))
+  if (!coordinateWarningDue(record))
     return;
   wideCoordinateReported = true;
   std::cerr << "WARNING: atom \"" << record.recName() << "\" at (" << record.x() << ", "

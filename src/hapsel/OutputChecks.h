@@ -30,6 +30,8 @@ bool outputFlushed(std::ostream& out);
 
 // Whether each coordinate of an atom prints within its eight columns.
 bool coordinatesFitColumns(const PDBrec& atom);
+// Whether checkCoordinateColumns(record) would write its warning now.
+bool coordinateWarningDue(const PDBrec& record);
 // Warns, once per run, when an ATOM or HETATM record's coordinates do not fit.
 void checkCoordinateColumns(const PDBrec& record);
 

@@ -155,12 +155,38 @@ private:
   std::vector<std::thread> _pool;
 };
 
+// The lines go out in runs, many lines to a write; a run ends before a record
+// whose coordinate the warning is about to name, so that the warning comes when
+// the lines before it have been written.
+constexpr std::size_t RunSize = 1 << 16;
+
+void writeRun(std::ostream& out, const char* text, std::size_t length) {
+  if (length > 0) out.write(text, static_cast<std::streamsize>(length));
+}
+
 void outputInOrder(std::ostream& out, const PDBrecList& records) {
+  std::string run;
   for (const auto& r : records) {
     if (!r->valid()) continue;
-    writeRecord(out, *r, nullptr, 0);
-    if (!out) return;  // nothing more can be written
+    if (const std::string* text = r->verbatimText()) {
+      run += *text;  // a line kept as read is no atom: no coordinate to check
+    } else {
+      if (coordinateWarningDue(*r)) {
+        writeRun(out, run.data(), run.size());
+        run.clear();
+        if (!out) return;
+        checkCoordinateColumns(*r);
+      }
+      run += r->record().chars();
+    }
+    run += '\n';
+    if (run.size() >= RunSize) {
+      writeRun(out, run.data(), run.size());
+      run.clear();
+      if (!out) return;  // nothing more can be written
+    }
   }
+  writeRun(out, run.data(), run.size());
 }
 
 }  // namespace
@@ -177,13 +203,24 @@ void outputRecords(std::ostream& out, const PDBrecList& records, int threads) {
   BlockFormatters formatters(valid, std::min(threads - 1, MaxFormatters));
   for (std::size_t b = 0; b < formatters.blockCount(); ++b) {
     const Block& block = formatters.take(b);
+    // The lines formatted on the threads go out in runs; the records the writer
+    // formats itself, and the one the coordinate warning names, end a run.
     std::size_t start = 0;
+    std::size_t runStart = 0;
     for (std::size_t k = 0; k < block.ends.size(); ++k) {
-      writeRecord(out, *valid[b * BlockSize + k], block.text.data() + start,
-                  block.ends[k] - start);
-      start = block.ends[k];
-      if (!out) return;  // nothing more can be written
+      const PDBrec& r = *valid[b * BlockSize + k];
+      const std::size_t end = block.ends[k];
+      if (end == start || coordinateWarningDue(r)) {
+        writeRun(out, block.text.data() + runStart, start - runStart);
+        if (!out) return;  // nothing more can be written
+        writeRecord(out, r, block.text.data() + start, end - start);
+        if (!out) return;
+        runStart = end;
+      }
+      start = end;
     }
+    writeRun(out, block.text.data() + runStart, start - runStart);
+    if (!out) return;
     formatters.written(b);
   }
 }
