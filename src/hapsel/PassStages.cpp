@@ -25,7 +25,7 @@ PassStages::~PassStages() = default;
 void PassStages::registerAtom(PDBrec& atom) { _index->put(&atom); }
 
 void PassStages::buildHydrogens(PDBrecList& records, AdjustmentNotes& notes) {
-  hapselList(*_dictionary, records, *_index, notes, inputMmcifLinks());
+  hapselList(*_dictionary, records, *_index, notes, inputMmcifLinks(), threads());
 }
 
 bool PassStages::dictionaryOpen() const { return _dictionary->isOpen(); }

@@ -160,7 +160,7 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
 }  // namespace
 
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks) {
+                const CovalentLinks& readerLinks, int threads) {
   // The links the records name (LINK, SSBOND), after those a reader gave.
   CovalentLinks named = readerLinks;
   for (const auto& r : records) named.readRecord(r->record());
@@ -190,7 +190,7 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
   prev.reset();
   cur.reset();
 
-  xyz.generateWaterPhantomHs(waters);
+  xyz.generateWaterPhantomHs(waters, threads);
 }
 
 void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositions& xyz,

@@ -30,8 +30,10 @@ class ResBlk;
 // covalent links between residues are those the records name (LINK, SSBOND),
 // those of readerLinks (for input whose links are not records) and those found
 // by distance at het groups.
+// The phantom hydrogens of the waters are placed with the help of `threads`
+// threads, with the result of one.
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks = CovalentLinks());
+                const CovalentLinks& readerLinks = CovalentLinks(), int threads = 1);
 
 // Chooses and applies the hydrogen plans of residue cur.  prev and next are its
 // neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need

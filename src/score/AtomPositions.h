@@ -206,8 +206,9 @@ public:
   const std::list<BumperPoint*>& excludedPoints() const { return _excludePoints; }
   // Gives each water oxygen one phantom donor hydrogen towards every hydrogen-bond
   // acceptor around it (one per aromatic ring).  Phantoms live in the grid only:
-  // they are scored as partners but never written out.
-  void generateWaterPhantomHs(const std::list<PDBrec*>& waters);
+  // they are scored as partners but never written out.  The acceptors are found on
+  // `threads` threads, with the result of one.
+  void generateWaterPhantomHs(const std::list<PDBrec*>& waters, int threads = 1);
 
   // --- settings ----------------------------------------------------------------------
   bool onlyA() const { return _onlyA; }

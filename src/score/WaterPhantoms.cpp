@@ -5,6 +5,7 @@
 // each acceptor in reach, so that the acceptors of adjustable groups can form
 // hydrogen bonds with it when they are scored.  The phantoms are only in the
 // atom grid: never in the record list, so never written out, and never moved.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -65,15 +66,12 @@ double phantomBondLength(float gap) {
 
 }  // namespace
 
-void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
+void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters, int threads) {
   const float hRadius = phantomElement().explicitHRadius();
-  std::vector<PhantomTarget> targets;
-  targets.reserve(MaxPhantomsPerWater);
 
-  for (const PDBrec* o : waters) {
-    targets.clear();
-    const Point3d oLoc = o->loc();
-
+  // The acceptors (and rings) a water points phantoms at.
+  const auto findTargets = [&](const PDBrec& o, std::vector<PhantomTarget>& targets) {
+    const Point3d oLoc = o.loc();
     forEachNeighbor(oLoc, 0.001, PartnerSearchRadius, _xyzBlocks, [&](const PDBrec* b) {
       // A deleted record is no partner.
       if (!b->valid()) return;
@@ -85,7 +83,7 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
       if (!b->elem().isAcceptor() &&
           !FlipMemo::isHBDonorOrAcceptorFlipped(*b, _useXplorNames, _useOldNames, _bbModel))
         return;
-      if (!aboveOccupancyCutoff(*b) || !interactingConfs(*o, *b, _onlyA)) return;
+      if (!aboveOccupancyCutoff(*b) || !interactingConfs(o, *b, _onlyA)) return;
 
       const bool ring = isRingAtom(*b);
       std::string key = partnerKey(*b, ring);
@@ -106,10 +104,13 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
       if (targets.size() < MaxPhantomsPerWater)
         targets.push_back(PhantomTarget{std::move(key), b->loc(), gap});
     });
+  };
 
+  const auto putPhantoms = [&](const PDBrec& o, const std::vector<PhantomTarget>& targets) {
+    const Point3d oLoc = o.loc();
     for (const PhantomTarget& t : targets) {
       PDBrec h;
-      o->clone(h, false);
+      o.clone(h, false);
       h.atomname(" H?");
       h.elem(phantomElement());
       h.elementLabel(" H");
@@ -122,5 +123,19 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters) {
       h.loc(oLoc + (t.loc - oLoc).scaled(phantomBondLength(t.gap)));
       put(&h);
     }
-  }
+  };
+
+  // Finding a water's targets only reads the grid, and no phantom is ever a
+  // target (it accepts nothing): the targets of all waters are found first, on
+  // the threads, and the phantoms are then put in water order.
+  const std::vector<const PDBrec*> oxygens(waters.begin(), waters.end());
+  std::vector<std::vector<PhantomTarget>> targets(oxygens.size());
+  constexpr std::size_t WatersPerTask = 256;
+  const int tasks = static_cast<int>((oxygens.size() + WatersPerTask - 1) / WatersPerTask);
+  OrderedTasks::independent(tasks).run(threads, [&](int t) {
+    const std::size_t first = static_cast<std::size_t>(t) * WatersPerTask;
+    const std::size_t last = std::min(oxygens.size(), first + WatersPerTask);
+    for (std::size_t i = first; i < last; ++i) findTargets(*oxygens[i], targets[i]);
+  });
+  for (std::size_t i = 0; i < oxygens.size(); ++i) putPhantoms(*oxygens[i], targets[i]);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
+#include <utility>
+#include <vector>
 
 #include "score/ContactGeometry.h"
 #include "ScoreAtoms.h"
@@ -217,6 +220,37 @@ TEST(WaterPhantoms, EachWaterInTurn) {
   ASSERT_EQ(ph.size(), 2u);
   EXPECT_EQ(ph[0]->resno(), 101);
   EXPECT_EQ(ph[1]->resno(), 102);
+}
+
+// Many waters in a crowd of acceptors and of one another: found on several
+// threads, the phantoms are those of one thread, put in the same order.
+TEST(WaterPhantoms, AnyThreadCountPutsTheSamePhantoms) {
+  const auto build = [](int threads) {
+    TestModel m;
+    std::list<PDBrec*> waters;
+    for (int i = 0; i < 700; ++i) {
+      TestAtom w = Water;
+      w.resSeq = 1 + i;
+      w.xyz = Point3d(2.9 * (i % 10), 2.9 * ((i / 10) % 10), 2.9 * (i / 100));
+      waters.push_back(m.add(w));
+      m.add({.name = " O", .resSeq = 1000 + i, .xyz = {2.9 * (i % 10) + 1.4, 2.9 * ((i / 10) % 10), 2.9 * (i / 100) + 1.5},
+             .type = "O"});
+    }
+    m.index.generateWaterPhantomHs(waters, threads);
+    std::vector<std::pair<int, Point3d>> found;
+    for (const PDBrec* p : phantoms(m.index)) found.emplace_back(p->resno(), p->loc());
+    return found;
+  };
+  const auto one = build(1);
+  ASSERT_GT(one.size(), 1400u);  // each water reaches acceptors and other waters
+  for (int threads : {2, 4, 8}) {
+    const auto many = build(threads);
+    ASSERT_EQ(many.size(), one.size()) << threads;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      EXPECT_EQ(many[i].first, one[i].first) << threads << " " << i;
+      EXPECT_EQ(many[i].second, one[i].second) << threads << " " << i;
+    }
+  }
 }
 
 }  // namespace
