@@ -123,6 +123,22 @@ struct Anchor {
   std::vector<PDBrec*> sorted;
 };
 
+// Sorts records stably by upper-cased alternate-location code.  A reference atom
+// has one record per conformation, rarely more than a few: they are sorted by
+// insertion, which allocates nothing.
+void sortByConformation(std::vector<PDBrec*>& records) {
+  const auto before = [](const PDBrec* x, const PDBrec* y) {
+    return upperAlt(x->alt()) < upperAlt(y->alt());
+  };
+  if (records.size() > 16) {
+    std::stable_sort(records.begin(), records.end(), before);
+    return;
+  }
+  for (std::size_t i = 1; i < records.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(records[j], records[j - 1]); --j)
+      std::swap(records[j], records[j - 1]);
+}
+
 // The conformation codes of the reference atoms: every code in character order,
 // with neighbours that differ only in case merged, and a blank dropped when real
 // codes exist (the blank atoms then serve every conformation).
@@ -266,9 +282,7 @@ void buildHydrogens(const atomPlacementPlan& plan, ResBlk& blk, bool hasO2prime,
     if (from == to) return;
     a.first = from->second;
     for (auto it = from; it != to; ++it) a.sorted.push_back(it->second);
-    std::stable_sort(a.sorted.begin(), a.sorted.end(), [](const PDBrec* x, const PDBrec* y) {
-      return upperAlt(x->alt()) < upperAlt(y->alt());
-    });
+    sortByConformation(a.sorted);
     maxConfs = std::max(maxConfs, static_cast<int>(a.sorted.size()));
   }
   const std::vector<char> codes = conformationCodes(anchors);
