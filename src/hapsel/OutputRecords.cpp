@@ -31,6 +31,9 @@ constexpr int MaxFormatters = 7;
 struct Block {
   std::string text;
   std::vector<std::size_t> ends;
+  // The records (by place in the block) that are atoms with a coordinate outside
+  // the PDB columns: the only ones the too-wide warning can name.
+  std::vector<std::size_t> wide;
   bool ready = false;
   bool failed = false;  // a thread could not format it (no memory): the writer does
 };
@@ -40,11 +43,13 @@ void formatBlock(const std::vector<const PDBrec*>& records, std::size_t first, B
   char line[PDB::LineSize];
   block.text.clear();
   block.ends.clear();
+  block.wide.clear();
   for (std::size_t i = first; i < end; ++i) {
     const PDBrec& r = *records[i];
     if (r.verbatimText() == nullptr && r.record().charsInto(line)) {
       block.text += line;
       block.text += '\n';
+      if (r.isAtom() && !coordinatesFitColumns(r)) block.wide.push_back(i - first);
     }
     block.ends.push_back(block.text.size());
   }
@@ -116,6 +121,7 @@ public:
       const std::lock_guard<std::mutex> guard(_lock);
       std::string().swap(_blocks[b].text);
       std::vector<std::size_t>().swap(_blocks[b].ends);
+      std::vector<std::size_t>().swap(_blocks[b].wide);
       _written = b + 1;
     }
     _wake.notify_all();
@@ -207,10 +213,16 @@ void outputRecords(std::ostream& out, const PDBrecList& records, int threads) {
     // formats itself, and the one the coordinate warning names, end a run.
     std::size_t start = 0;
     std::size_t runStart = 0;
+    std::size_t nextWide = 0;
     for (std::size_t k = 0; k < block.ends.size(); ++k) {
-      const PDBrec& r = *valid[b * BlockSize + k];
       const std::size_t end = block.ends[k];
-      if (end == start || coordinateWarningDue(r)) {
+      bool own = end == start;
+      if (nextWide < block.wide.size() && block.wide[nextWide] == k) {
+        ++nextWide;
+        own = own || coordinateWarningDue(*valid[b * BlockSize + k]);
+      }
+      if (own) {
+        const PDBrec& r = *valid[b * BlockSize + k];
         writeRun(out, block.text.data() + runStart, start - runStart);
         if (!out) return;  // nothing more can be written
         writeRecord(out, r, block.text.data() + start, end - start);
