@@ -1,6 +1,5 @@
 #include "hapsel/InputBatch.h"
 
-#include <algorithm>
 #include <sstream>
 
 #include "toolclasses/OrderedTasks.h"
@@ -25,12 +24,8 @@ bool InputBatch::read(std::istream& in, int threads) {
   if (n == 0) return false;
 
   // A structure of a few thousand lines is read faster than threads start.
-  const int pieces = static_cast<int>((n + LinesPerPiece - 1) / LinesPerPiece);
-  const int useful = n < MinLinesOnThreads ? 1 : std::min(threads, pieces);
-  OrderedTasks::independent(pieces).run(useful, [&](int p) {
-    const std::size_t first = static_cast<std::size_t>(p) * LinesPerPiece;
-    parse(first, std::min(n, first + LinesPerPiece));
-  });
+  OrderedTasks::inPieces(n, LinesPerPiece, n < MinLinesOnThreads ? 1 : threads,
+                         [&](std::size_t first, std::size_t last) { parse(first, last); });
   return true;
 }
 

@@ -161,56 +161,25 @@ private:
   std::vector<std::thread> _pool;
 };
 
-// The lines go out in runs, many lines to a write; a run ends before a record
-// whose coordinate the warning is about to name, so that the warning comes when
-// the lines before it have been written.
-constexpr std::size_t RunSize = 1 << 16;
-
 void writeRun(std::ostream& out, const char* text, std::size_t length) {
   if (length > 0) out.write(text, static_cast<std::streamsize>(length));
-}
-
-void outputInOrder(std::ostream& out, const PDBrecList& records) {
-  std::string run;
-  for (const auto& r : records) {
-    if (!r->valid()) continue;
-    if (const std::string* text = r->verbatimText()) {
-      run += *text;  // a line kept as read is no atom: no coordinate to check
-    } else {
-      if (coordinateWarningDue(*r)) {
-        writeRun(out, run.data(), run.size());
-        run.clear();
-        if (!out) return;
-        checkCoordinateColumns(*r);
-      }
-      run += r->record().chars();
-    }
-    run += '\n';
-    if (run.size() >= RunSize) {
-      writeRun(out, run.data(), run.size());
-      run.clear();
-      if (!out) return;  // nothing more can be written
-    }
-  }
-  writeRun(out, run.data(), run.size());
 }
 
 }  // namespace
 
 void outputRecords(std::ostream& out, const PDBrecList& records, int threads) {
-  if (threads <= 1 || records.size() < ThreadedMinimum) {
-    outputInOrder(out, records);
-    return;
-  }
   std::vector<const PDBrec*> valid;
   valid.reserve(records.size());
   for (const auto& r : records)
     if (r->valid()) valid.push_back(r.get());
-  BlockFormatters formatters(valid, std::min(threads - 1, MaxFormatters));
+  // Without formatters the writer formats every block itself.
+  const bool threaded = threads > 1 && records.size() >= ThreadedMinimum;
+  BlockFormatters formatters(valid, threaded ? std::min(threads - 1, MaxFormatters) : 0);
   for (std::size_t b = 0; b < formatters.blockCount(); ++b) {
     const Block& block = formatters.take(b);
-    // The lines formatted on the threads go out in runs; the records the writer
-    // formats itself, and the one the coordinate warning names, end a run.
+    // The lines go out in runs, many to a write; the records the writer formats
+    // itself, and the one the too-wide coordinate warning names (which then comes
+    // after the lines before it), end a run.
     std::size_t start = 0;
     std::size_t runStart = 0;
     std::size_t nextWide = 0;

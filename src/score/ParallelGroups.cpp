@@ -13,7 +13,6 @@
 // group order once all have run.
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -89,16 +88,6 @@ namespace {
 // the threads: enough to outweigh handing a piece out.
 constexpr std::size_t GroupsPerPiece = 512;
 
-// Calls work(first, last) for consecutive pieces of [0, count), on `threads` threads.
-void inPieces(std::size_t count, int threads,
-              const std::function<void(std::size_t, std::size_t)>& work) {
-  const int pieces = static_cast<int>((count + GroupsPerPiece - 1) / GroupsPerPiece);
-  OrderedTasks::independent(pieces).run(std::min(threads, pieces), [&](int p) {
-    const std::size_t first = static_cast<std::size_t>(p) * GroupsPerPiece;
-    work(first, std::min(count, first + GroupsPerPiece));
-  });
-}
-
 // The cells the bounding boxes of a footprint's spheres cover, each once.
 void coveredCells(const std::vector<Sphere>& print, std::vector<CellKey>& covered) {
   covered.clear();
@@ -120,7 +109,7 @@ void coveredCells(const std::vector<Sphere>& print, std::vector<CellKey>& covere
 std::vector<std::vector<Sphere>> AtomPositions::footprints(
     const std::vector<std::vector<Mover*>>& groups, int threads) {
   std::vector<std::vector<Sphere>> all(groups.size());
-  inPieces(groups.size(), threads, [&](std::size_t first, std::size_t last) {
+  OrderedTasks::inPieces(groups.size(), GroupsPerPiece, threads, [&](std::size_t first, std::size_t last) {
     for (std::size_t i = first; i < last; ++i)
       for (const Mover* m : groups[i]) m->footprint(all[i]);
   });
@@ -137,7 +126,7 @@ void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& gro
   using Arrival = std::pair<CellKey, std::size_t>;
   const std::size_t pieces = (groups.size() + GroupsPerPiece - 1) / GroupsPerPiece;
   std::vector<std::vector<Arrival>> found(pieces);
-  inPieces(groups.size(), threads, [&](std::size_t first, std::size_t last) {
+  OrderedTasks::inPieces(groups.size(), GroupsPerPiece, threads, [&](std::size_t first, std::size_t last) {
     std::vector<Arrival>& arrivals = found[first / GroupsPerPiece];
     std::vector<CellKey> covered;
     for (std::size_t g = first; g < last; ++g) {

@@ -5,7 +5,6 @@
 // each acceptor in reach, so that the acceptors of adjustable groups can form
 // hydrogen bonds with it when they are scored.  The phantoms are only in the
 // atom grid: never in the record list, so never written out, and never moved.
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -131,11 +130,10 @@ void AtomPositions::generateWaterPhantomHs(const std::list<PDBrec*>& waters, int
   const std::vector<const PDBrec*> oxygens(waters.begin(), waters.end());
   std::vector<std::vector<PhantomTarget>> targets(oxygens.size());
   constexpr std::size_t WatersPerTask = 256;
-  const int tasks = static_cast<int>((oxygens.size() + WatersPerTask - 1) / WatersPerTask);
-  OrderedTasks::independent(tasks).run(threads, [&](int t) {
-    const std::size_t first = static_cast<std::size_t>(t) * WatersPerTask;
-    const std::size_t last = std::min(oxygens.size(), first + WatersPerTask);
-    for (std::size_t i = first; i < last; ++i) findTargets(*oxygens[i], targets[i]);
-  });
+  OrderedTasks::inPieces(oxygens.size(), WatersPerTask, threads,
+                         [&](std::size_t first, std::size_t last) {
+                           for (std::size_t i = first; i < last; ++i)
+                             findTargets(*oxygens[i], targets[i]);
+                         });
   for (std::size_t i = 0; i < oxygens.size(); ++i) putPhantoms(*oxygens[i], targets[i]);
 }

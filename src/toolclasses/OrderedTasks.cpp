@@ -208,3 +208,12 @@ void OrderedTasks::run(int threads, const std::function<void(int)>& task) const 
   for (std::thread& t : pool) t.join();
   if (failure) std::rethrow_exception(failure);
 }
+
+void OrderedTasks::inPieces(std::size_t count, std::size_t size, int threads,
+                            const std::function<void(std::size_t, std::size_t)>& work) {
+  const int pieces = static_cast<int>((count + size - 1) / size);
+  independent(pieces).run(std::min(threads, pieces), [&](int p) {
+    const std::size_t first = static_cast<std::size_t>(p) * size;
+    work(first, std::min(count, first + size));
+  });
+}

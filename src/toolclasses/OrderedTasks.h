@@ -63,6 +63,12 @@ public:
   // then not started.
   void run(int threads, const std::function<void(int)>& task) const;
 
+  // Splits [0, count) into consecutive pieces of `size` items (the last may be
+  // shorter) and calls work(first, last) for each, as independent tasks on up to
+  // `threads` threads.
+  static void inPieces(std::size_t count, std::size_t size, int threads,
+                       const std::function<void(std::size_t, std::size_t)>& work);
+
 private:
   std::vector<std::vector<int>> _after;
   std::vector<int> _waits;
