@@ -57,11 +57,71 @@ inline bool mayTouch(float aRadius, const Point3d& p, const PDBrec& b, float pro
 
 }  // namespace
 
+// What one dot adds to the score when no bonded atom hides it.  Which
+// candidate's surface a dot's probe meets first, and how closely, depends only
+// on where the scored atom and its candidates are; the bonded atoms (a rotor's
+// own hydrogens, as it turns) decide only which of those dots are surface.
+struct AtomPositions::DotOutcome {
+  enum Sum : std::uint8_t { Contact, HBond, Bump };
+  double value;
+  int dot;
+  Sum sum;        // which part of the score it adds to, besides the whole
+  bool badBump;   // the clash is deeper than the bad-bump cut
+};
+
+namespace {
+
+// The dot outcomes of one atom's last scoring on a thread.  A rotor scores its
+// heavy atom, which stays put, in every orientation it tries, and the flips and
+// the clique search score an atom again in positions it had before; when the
+// atom is where it was and its candidates are those of that call (the same
+// atoms, where they were, with the same radii and partner tests), the dots meet
+// the same surfaces and their outcomes are taken over.  Only the test against
+// the bonded atoms is made again, since those may have moved.
+template <typename Candidate, typename Outcome>
+struct DotMemo {
+  std::uint64_t owner = 0;  // the serial of the scoring index (0: empty)
+  const PDBrec* atom = nullptr;
+  Point3d p, atomLoc;
+  float atomRadius = 0.0f;
+  const DotSph* dots = nullptr;
+  float probeRadius = 0.0f;
+  bool onlyBumps = false;
+  std::vector<Candidate> candidates;
+  std::vector<Outcome> outcomes;
+};
+
+bool sameBits(const Point3d& a, const Point3d& b) {
+  return std::bit_cast<std::uint64_t>(a.x()) == std::bit_cast<std::uint64_t>(b.x()) &&
+         std::bit_cast<std::uint64_t>(a.y()) == std::bit_cast<std::uint64_t>(b.y()) &&
+         std::bit_cast<std::uint64_t>(a.z()) == std::bit_cast<std::uint64_t>(b.z());
+}
+
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+
+bool sameBits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Memo slots per thread; an atom always uses the slot of its address.
+constexpr std::size_t DotMemoSlots = 128;
+
+std::size_t dotMemoSlot(const PDBrec* a) {
+  const auto bits = reinterpret_cast<std::uintptr_t>(a);
+  return static_cast<std::size_t>((bits >> 4) * 0x9e3779b97f4a7c15ULL >> 57) % DotMemoSlots;
+}
+
+}  // namespace
+
 struct AtomPositions::Scratch {
   std::vector<Candidate> candidates;
   std::vector<Occluder> occluders;
   RecordSet excluded;  // the exclusions of the current scoring call
   std::vector<std::uint64_t> liveDots;  // the dots that may touch a candidate
+  std::vector<DotOutcome> outcomes;     // of a call the memo does not keep
+  std::array<DotMemo<Candidate, DotOutcome>, DotMemoSlots> memo;
 };
 
 bool AtomPositions::noDotOutsideReaches(const Point3d& p, int n, const Point3d* probeCentres,
@@ -100,8 +160,13 @@ AtomPositions::Scratch& AtomPositions::scratch() {
   return s;
 }
 
+void AtomPositions::forgetDotMemo() {
+  for (auto& slot : scratch().memo) slot.owner = 0;
+}
+
 namespace {
 std::atomic<std::uint64_t> changeLogEras{0};
+std::atomic<std::uint64_t> indexSerials{0};
 }
 
 AtomPositions::ChangeLog& AtomPositions::changeLog() {
@@ -122,7 +187,7 @@ AtomPositions::AtomPositions(bool onlyA, bool useXplorNames, bool useOldNames,
       _minChargedHBgap(minChargedHBgap), _badBumpGapCut(badBumpGapCut),
       _dotBucket(dotBucket), _probeRadius(probeRadius), _pmag(pmag),
       _occCutoff(occCutoff), _verbose(verbose), _showOrientScore(showOrientScore),
-      _cliqueTicks(cliqueTicks), _os(os) {}
+      _cliqueTicks(cliqueTicks), _os(os), _serial(++indexSerials) {}
 
 AtomPositions::~AtomPositions() {
   for (auto& entry : _motionDesc) delete entry.second;
@@ -425,13 +490,105 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
   if (scratch.candidates.empty()) return 0.0;
   const double slack = roundingSlack(p);
   gatherOccluders(a, p, dots.radius(), slack, exclude, scratch.occluders);
+  const std::vector<DotOutcome>& outcomes =
+      dotOutcomes(a, p, dots, probeRadius, onlyBumps, subset, slack, scratch);
 
+  // The sums run in dot order, as their rounding depends on it.
+  double score = 0.0;
+  for (const DotOutcome& o : outcomes) {
+    // Dots buried in a bonded atom are not surface.
+    const Point3d dot = p + dots[o.dot];
+    bool buried = false;
+    for (const Occluder& oc : scratch.occluders) {
+      if (squaredDistance(dot, oc.loc) < oc.radiusSq) {
+        buried = true;
+        break;
+      }
+    }
+    if (buried) continue;
+    switch (o.sum) {
+      case DotOutcome::Contact:
+        break;
+      case DotOutcome::HBond:
+        hbSubScore += o.value;
+        break;
+      case DotOutcome::Bump:
+        bumpSubScore += o.value;
+        if (o.badBump) hasBadBump = true;
+        break;
+    }
+    score += o.value;
+  }
+
+  const float density = dots.density();
+  bumpSubScore /= density;
+  hbSubScore /= density;
+  return score / density;
+}
+
+const std::vector<AtomPositions::DotOutcome>& AtomPositions::dotOutcomes(
+    const PDBrec& a, const Point3d& p, const DotSph& dots, float probeRadius, bool onlyBumps,
+    const DotsForAtom* subset, double slack, Scratch& scratch) const {
+  // A call on a dot subset (the clique search's share of an atom's dots) is
+  // worked out afresh: the memo keeps whole atoms.
+  if (subset != nullptr) {
+    tallyDots(a, p, dots, probeRadius, onlyBumps, subset, slack, scratch, scratch.outcomes);
+    return scratch.outcomes;
+  }
+  const auto sameCandidate = [](const Candidate& x, const Candidate& y) {
+    return x.rec == y.rec && sameBits(x.loc, y.loc) && sameBits(x.radius, y.radius) &&
+           sameBits(x.reachSq, y.reachSq) && sameBits(x.reach, y.reach) &&
+           x.hbPartner == y.hbPartner && x.omnidirectional == y.omnidirectional &&
+           sameBits(x.allowance, y.allowance);
+  };
+  const float radius = a.elem().explicitHRadius();
+  auto& memo = scratch.memo[dotMemoSlot(&a)];
+  const bool held = memo.owner == _serial && memo.atom == &a && sameBits(memo.p, p) &&
+                    sameBits(memo.atomLoc, a.loc()) && sameBits(memo.atomRadius, radius) &&
+                    memo.dots == &dots && sameBits(memo.probeRadius, probeRadius) &&
+                    memo.onlyBumps == onlyBumps &&
+                    std::equal(memo.candidates.begin(), memo.candidates.end(),
+                               scratch.candidates.begin(), scratch.candidates.end(),
+                               sameCandidate);
+  if (held) {
+#ifndef NDEBUG
+    // Builds with assertions work one taken-over call in eight out again.
+    thread_local unsigned reuses = 0;
+    if (++reuses % 8 == 0) {
+      tallyDots(a, p, dots, probeRadius, onlyBumps, nullptr, slack, scratch, scratch.outcomes);
+      assert(std::equal(memo.outcomes.begin(), memo.outcomes.end(), scratch.outcomes.begin(),
+                        scratch.outcomes.end(), [](const DotOutcome& x, const DotOutcome& y) {
+                          return x.dot == y.dot && x.sum == y.sum &&
+                                 x.badBump == y.badBump && sameBits(x.value, y.value);
+                        }));
+    }
+#endif
+    return memo.outcomes;
+  }
+  tallyDots(a, p, dots, probeRadius, onlyBumps, nullptr, slack, scratch, memo.outcomes);
+  memo.owner = _serial;
+  memo.atom = &a;
+  memo.p = p;
+  memo.atomLoc = a.loc();
+  memo.atomRadius = radius;
+  memo.dots = &dots;
+  memo.probeRadius = probeRadius;
+  memo.onlyBumps = onlyBumps;
+  memo.candidates.assign(scratch.candidates.begin(), scratch.candidates.end());
+  return memo.outcomes;
+}
+
+void AtomPositions::tallyDots(const PDBrec& a, const Point3d& p, const DotSph& dots,
+                              float probeRadius, bool onlyBumps, const DotsForAtom* subset,
+                              double slack, Scratch& scratch,
+                              std::vector<DotOutcome>& outcomes) const {
+  outcomes.clear();
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
   const DotShell* shell = probeRadius > 0.0f ? &dots.shell(probeCentreDistance) : nullptr;
   const std::vector<Point3d>* probeCentres = shell != nullptr ? &shell->points : nullptr;
   // Only the dots in patches within reach of a candidate can touch one; they
-  // are visited in dot order, as the sums below depend on it.
+  // are visited in dot order.
   std::vector<std::uint64_t>& live = scratch.liveDots;
   markReachableDots(p, slack, shell != nullptr ? shell->patches : dots.patches(),
                     scratch.candidates, live);
@@ -444,7 +601,6 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
                                probeCentres != nullptr ? probeCentres->data() : nullptr, dots,
                                live, scratch.candidates));
 #endif
-  double score = 0.0;
 
   for (std::size_t w = 0; w < live.size(); ++w)
   for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
@@ -483,44 +639,23 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
     }
     if (cause == nullptr) continue;
 
-    // Dots buried in a bonded atom are not surface.
-    bool buried = false;
-    for (const Occluder& o : scratch.occluders) {
-      if (squaredDistance(dot, o.loc) < o.radiusSq) {
-        buried = true;
-        break;
-      }
-    }
-    if (buried) continue;
-
     if (best > 0.0 || (best == 0.0 && kind == Kind::Contact)) {
       // Van der Waals contact, weighted by how close the surfaces come.
       if (!(onlyBumps || annularDots(dot, a, *cause->rec, probeRadius)))
-        score += std::exp(-(best / 0.25) * (best / 0.25));
+        outcomes.push_back({std::exp(-(best / 0.25) * (best / 0.25)), i, DotOutcome::Contact,
+                            false});
     } else if (kind == Kind::HBond && !tooClose) {
-      if (onlyBumps) {
-        const double v = best * (-0.5) * (-10.0);
-        bumpSubScore += v;
-        score += v;
-      } else {
-        const double v = best * (-0.5) * 4.0;
-        hbSubScore += v;
-        score += v;
-      }
+      if (onlyBumps)
+        outcomes.push_back({best * (-0.5) * (-10.0), i, DotOutcome::Bump, false});
+      else
+        outcomes.push_back({best * (-0.5) * 4.0, i, DotOutcome::HBond, false});
     } else {
       // A clash; a hydrogen bond clashes only beyond its allowed overlap.
       if (kind == Kind::HBond) best += allowance;
-      const double v = best * (-0.5) * (-10.0);
-      bumpSubScore += v;
-      score += v;
-      if (best <= -_badBumpGapCut) hasBadBump = true;
+      outcomes.push_back(
+          {best * (-0.5) * (-10.0), i, DotOutcome::Bump, best <= -_badBumpGapCut});
     }
   }
-
-  const float density = dots.density();
-  bumpSubScore /= density;
-  hbSubScore /= density;
-  return score / density;
 }
 
 // --- the mover registry ----------------------------------------------------------------

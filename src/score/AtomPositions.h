@@ -113,6 +113,10 @@ public:
   // While the hook is on, an atom is scored only when it is listed in
   // atoms_to_score_ptr_ (same residue number and radius, stored position within
   // 0.001 angstrom), and then only on the dots its entry has on.
+  // Forgets the dot outcomes the calling thread remembers from its last scoring
+  // calls, so that the next call works every dot out afresh.
+  static void forgetDotMemo();
+
   void setAtomsToScore(AtomsToScore* atoms) { atoms_to_score_ptr_ = atoms; }
   AtomsToScore* atomsToScore() const { return atoms_to_score_ptr_; }
   // Turning the hook on without a list is a programming error (checked).
@@ -356,6 +360,18 @@ private:
                    const DotSph& dots, float probeRadius, bool onlyBumps,
                    const DotsForAtom* subset, float& bumpSubScore, float& hbSubScore,
                    bool& hasBadBump, Scratch& scratch) const;
+  // What each dot of a at p adds to the score, before the bonded atoms hide
+  // any: taken from the thread's memo when a was last scored there against the
+  // same candidates, worked out (and remembered) otherwise.
+  struct DotOutcome;
+  const std::vector<DotOutcome>& dotOutcomes(const PDBrec& a, const Point3d& p,
+                                             const DotSph& dots, float probeRadius,
+                                             bool onlyBumps, const DotsForAtom* subset,
+                                             double slack, Scratch& scratch) const;
+  // Works out the outcomes of the dots of a at p on the scratch candidates.
+  void tallyDots(const PDBrec& a, const Point3d& p, const DotSph& dots, float probeRadius,
+                 bool onlyBumps, const DotsForAtom* subset, double slack, Scratch& scratch,
+                 std::vector<DotOutcome>& outcomes) const;
   // Whether a is scored at all, and its dot subset while the hook is on.
   bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
   // The bonded atoms that may hide some of the dots of radius dotRadius on p
@@ -390,6 +406,9 @@ private:
   bool _showOrientScore;
   bool _cliqueTicks;
   std::ostream& _os;
+  // Tells this index's entries in the per-thread dot memo from those of an
+  // index that was destroyed (whose atoms' addresses may be reused).
+  const std::uint64_t _serial;
 
   // The state of one scoring thread.  The settings of the search of one clique
   // (the largest atom radius and the dot-subset hook) and the working storage of

@@ -1,10 +1,13 @@
 // A turning atom scored through its neighbourhood cache gets, in every
 // orientation, exactly the score of a fresh neighbour search: the same
-// candidates in the same order, whatever moves around it.
+// candidates in the same order, whatever moves around it.  The fresh score is
+// worked out with the thread's dot memo forgotten, so a dot outcome taken over
+// from an earlier call in a state since changed shows too.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <list>
+#include <set>
 #include <string>
 
 #include "ScoreAtoms.h"
@@ -67,15 +70,21 @@ protected:
     return s;
   }
 
-  // Scores the hydrogen with and without the cache and expects the same bits.
-  void expectSameScore(const std::string& where, float probe = 0.25f) {
-    const Scores fresh = score(*hydrogen, nullptr, probe);
-    const Scores cached = score(*hydrogen, &cache, probe);
+  // Scores a with the cache and the memo of earlier calls, then afresh, and
+  // expects the same bits.
+  Scores expectSameScore(const PDBrec& a, const std::string& where, float probe = 0.25f) {
+    const Scores cached = score(a, &cache, probe);
+    AtomPositions::forgetDotMemo();
+    const Scores fresh = score(a, nullptr, probe);
     EXPECT_EQ(cached.total, fresh.total) << where;
     EXPECT_EQ(cached.bump, fresh.bump) << where;
     EXPECT_EQ(cached.hb, fresh.hb) << where;
     EXPECT_EQ(cached.bad, fresh.bad) << where;
     anyContact = anyContact || fresh.total != 0.0;
+    return fresh;
+  }
+  void expectSameScore(const std::string& where, float probe = 0.25f) {
+    expectSameScore(*hydrogen, where, probe);
   }
 
   const Point3d pivot{10.1, 20.3, 30.7};
@@ -118,6 +127,21 @@ TEST_F(TurningHydrogen, ANewAtomAndManyFarMovesAreSeen) {
   moveTo(*wanderer, pivot + Point3d(-1.8, -1.2, 0.5));
   for (int i = 0; i < 100; ++i) moveTo(*oxygen, pivot);  // the bonded atom stays put
   expectSameScore("after a near move hidden behind many quiet ones");
+}
+
+// The oxygen stays put while its hydrogen turns: its dots meet the same
+// surfaces each time, but which of them the hydrogen buries changes.
+TEST_F(TurningHydrogen, TheRestingAtomSeesItsHydrogenTurnAndItsNeighboursMove) {
+  bonded = {hydrogen};
+  std::set<double> totals;
+  for (int step = 0; step < 36; ++step) {
+    turnTo(step * 10.0);
+    // The water comes to lie below the oxygen, where the shell leaves a gap.
+    if (step == 10) moveTo(*wanderer, pivot + Point3d(0, 0, -3.0));
+    if (step == 20) moveTo(*wanderer, pivot + Point3d(25, 0, 0));
+    totals.insert(expectSameScore(*oxygen, "angle " + std::to_string(step * 10)).total);
+  }
+  EXPECT_GT(totals.size(), 10u);
 }
 
 TEST_F(TurningHydrogen, ANewProbeRadiusOrAnotherAtomGathersAgain) {
