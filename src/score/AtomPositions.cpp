@@ -77,7 +77,10 @@ namespace {
 // atom is where it was and its candidates are those of that call (the same
 // atoms, where they were, with the same radii and partner tests), the dots meet
 // the same surfaces and their outcomes are taken over.  Only the test against
-// the bonded atoms is made again, since those may have moved.
+// the bonded atoms is made again, since those may have moved.  The outcomes are
+// of every dot: a dot subset (the clique search's share of an atom's dots)
+// picks its own when they are summed, so calls on different shares meet in one
+// memo.
 template <typename Candidate, typename Outcome>
 struct DotMemo {
   std::uint64_t owner = 0;  // the serial of the scoring index (0: empty)
@@ -120,7 +123,7 @@ struct AtomPositions::Scratch {
   std::vector<Occluder> occluders;
   RecordSet excluded;  // the exclusions of the current scoring call
   std::vector<std::uint64_t> liveDots;  // the dots that may touch a candidate
-  std::vector<DotOutcome> outcomes;     // of a call the memo does not keep
+  std::vector<DotOutcome> outcomes;     // worked out again to check the memo
   std::array<DotMemo<Candidate, DotOutcome>, DotMemoSlots> memo;
 };
 
@@ -491,11 +494,12 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
   const double slack = roundingSlack(p);
   gatherOccluders(a, p, dots.radius(), slack, exclude, scratch.occluders);
   const std::vector<DotOutcome>& outcomes =
-      dotOutcomes(a, p, dots, probeRadius, onlyBumps, subset, slack, scratch);
+      dotOutcomes(a, p, dots, probeRadius, onlyBumps, slack, scratch);
 
   // The sums run in dot order, as their rounding depends on it.
   double score = 0.0;
   for (const DotOutcome& o : outcomes) {
+    if (subset != nullptr && !subset->dotOn(o.dot)) continue;
     // Dots buried in a bonded atom are not surface.
     const Point3d dot = p + dots[o.dot];
     bool buried = false;
@@ -528,13 +532,7 @@ double AtomPositions::scoreDots(const PDBrec& a, const Point3d& p,
 
 const std::vector<AtomPositions::DotOutcome>& AtomPositions::dotOutcomes(
     const PDBrec& a, const Point3d& p, const DotSph& dots, float probeRadius, bool onlyBumps,
-    const DotsForAtom* subset, double slack, Scratch& scratch) const {
-  // A call on a dot subset (the clique search's share of an atom's dots) is
-  // worked out afresh: the memo keeps whole atoms.
-  if (subset != nullptr) {
-    tallyDots(a, p, dots, probeRadius, onlyBumps, subset, slack, scratch, scratch.outcomes);
-    return scratch.outcomes;
-  }
+    double slack, Scratch& scratch) const {
   const auto sameCandidate = [](const Candidate& x, const Candidate& y) {
     return x.rec == y.rec && sameBits(x.loc, y.loc) && sameBits(x.radius, y.radius) &&
            sameBits(x.reachSq, y.reachSq) && sameBits(x.reach, y.reach) &&
@@ -555,7 +553,7 @@ const std::vector<AtomPositions::DotOutcome>& AtomPositions::dotOutcomes(
     // Builds with assertions work one taken-over call in eight out again.
     thread_local unsigned reuses = 0;
     if (++reuses % 8 == 0) {
-      tallyDots(a, p, dots, probeRadius, onlyBumps, nullptr, slack, scratch, scratch.outcomes);
+      tallyDots(a, p, dots, probeRadius, onlyBumps, slack, scratch, scratch.outcomes);
       assert(std::equal(memo.outcomes.begin(), memo.outcomes.end(), scratch.outcomes.begin(),
                         scratch.outcomes.end(), [](const DotOutcome& x, const DotOutcome& y) {
                           return x.dot == y.dot && x.sum == y.sum &&
@@ -565,7 +563,7 @@ const std::vector<AtomPositions::DotOutcome>& AtomPositions::dotOutcomes(
 #endif
     return memo.outcomes;
   }
-  tallyDots(a, p, dots, probeRadius, onlyBumps, nullptr, slack, scratch, memo.outcomes);
+  tallyDots(a, p, dots, probeRadius, onlyBumps, slack, scratch, memo.outcomes);
   memo.owner = _serial;
   memo.atom = &a;
   memo.p = p;
@@ -579,9 +577,8 @@ const std::vector<AtomPositions::DotOutcome>& AtomPositions::dotOutcomes(
 }
 
 void AtomPositions::tallyDots(const PDBrec& a, const Point3d& p, const DotSph& dots,
-                              float probeRadius, bool onlyBumps, const DotsForAtom* subset,
-                              double slack, Scratch& scratch,
-                              std::vector<DotOutcome>& outcomes) const {
+                              float probeRadius, bool onlyBumps, double slack,
+                              Scratch& scratch, std::vector<DotOutcome>& outcomes) const {
   outcomes.clear();
   enum class Kind { Contact, HBond };
   const float probeCentreDistance = dots.radius() + probeRadius;
@@ -605,8 +602,6 @@ void AtomPositions::tallyDots(const PDBrec& a, const Point3d& p, const DotSph& d
   for (std::size_t w = 0; w < live.size(); ++w)
   for (std::uint64_t bits = live[w]; bits != 0; bits &= bits - 1) {
     const int i = static_cast<int>(w * 64) + std::countr_zero(bits);
-    if (subset != nullptr && !subset->dotOn(i)) continue;
-
     const Point3d& offset = dots[i];
     const Point3d dot = p + offset;
     const Point3d probe = probeCentres != nullptr ? p + (*probeCentres)[i] : dot;

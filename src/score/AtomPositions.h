@@ -361,16 +361,17 @@ private:
                    const DotsForAtom* subset, float& bumpSubScore, float& hbSubScore,
                    bool& hasBadBump, Scratch& scratch) const;
   // What each dot of a at p adds to the score, before the bonded atoms hide
-  // any: taken from the thread's memo when a was last scored there against the
-  // same candidates, worked out (and remembered) otherwise.
+  // any and before a dot subset picks its share: taken from the thread's memo
+  // when a was last scored there against the same candidates, worked out (and
+  // remembered) otherwise.
   struct DotOutcome;
   const std::vector<DotOutcome>& dotOutcomes(const PDBrec& a, const Point3d& p,
                                              const DotSph& dots, float probeRadius,
-                                             bool onlyBumps, const DotsForAtom* subset,
-                                             double slack, Scratch& scratch) const;
-  // Works out the outcomes of the dots of a at p on the scratch candidates.
+                                             bool onlyBumps, double slack,
+                                             Scratch& scratch) const;
+  // Works out the outcomes of all the dots of a at p on the scratch candidates.
   void tallyDots(const PDBrec& a, const Point3d& p, const DotSph& dots, float probeRadius,
-                 bool onlyBumps, const DotsForAtom* subset, double slack, Scratch& scratch,
+                 bool onlyBumps, double slack, Scratch& scratch,
                  std::vector<DotOutcome>& outcomes) const;
   // Whether a is scored at all, and its dot subset while the hook is on.
   bool scorable(const PDBrec& a, const DotsForAtom*& subset) const;
