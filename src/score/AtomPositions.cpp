@@ -213,6 +213,7 @@ void AtomPositions::noteChange(const PDBrec& r, const LocBlk& from, const LocBlk
   g.body = r.bodyId();
   g.from = from;
   g.to = to;
+  g.at = r.loc();
   ++log.count;
 }
 
@@ -317,6 +318,12 @@ bool AtomPositions::cacheHolds(NeighbourCache& cache, const PDBrec& a, const Poi
   if (!(off + nearbyRadius + CacheMargin <= cache.reach)) return false;
   const ChangeLog& log = changeLog();
   if (cache.era != log.era || log.count - cache.stamp > ChangeLogSize) return false;
+  const DistanceWindow gathered(cache.pivot, 0.0, cache.reach);
+  const auto gatheredBody = [&cache](const void* body) {
+    for (const PDBrec* e : cache.entries)
+      if (e->bodyId() == body) return true;
+    return false;
+  };
   const auto outside = [&cache](const LocBlk& b) {
     const double n[3] = {b.x(), b.y(), b.z()};
     for (int k = 0; k < 3; ++k)
@@ -328,6 +335,10 @@ bool AtomPositions::cacheHolds(NeighbourCache& cache, const PDBrec& a, const Poi
     if (std::find(cache.quiet.begin(), cache.quiet.end(), g.body) != cache.quiet.end())
       continue;
     if (outside(g.from) && outside(g.to)) continue;
+    // An atom that moved within its cell keeps its place in the grid's visiting
+    // order: an entry already gathered is read where it is now, and one beyond
+    // the reach gathered stays out of every distance window the cache serves.
+    if (g.from.sameCell(g.to) && (!gathered.contains(g.at) || gatheredBody(g.body))) continue;
     return false;
   }
   cache.stamp = log.count;

@@ -441,6 +441,7 @@ private:
   struct GridChange {
     const void* body = nullptr;
     LocBlk from, to;
+    Point3d at;  // where the atom went
   };
   static constexpr std::uint64_t ChangeLogSize = 64;
   struct ChangeLog {

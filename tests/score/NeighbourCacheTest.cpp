@@ -116,6 +116,42 @@ TEST_F(TurningHydrogen, ANeighbourMovingInOrOutIsSeen) {
   }
 }
 
+// A move within one grid cell, from beyond the distance the cache gathered
+// from to a contact with the hydrogen, changes no grid entry but must be seen.
+TEST_F(TurningHydrogen, ANeighbourMovingInWithinItsCellIsSeen) {
+  turnTo(200.0);
+  const Point3d h = hydrogen->loc();
+  Point3d far, near;
+  bool found = false;
+  for (int i = 0; i < 4000 && !found; ++i) {
+    const Point3d b = h + Point3d(-2.6 + 0.05 * (i % 20), -1.0 + 0.1 * (i / 20 % 20),
+                                  -1.0 + 0.2 * (i / 400));
+    if (distance2(b, h) > 2.8 || distance2(b, pivot) < 2.4) continue;
+    for (int k = 0; k < 26 && !found; ++k) {
+      const Point3d u(k % 3 - 1, k / 3 % 3 - 1, k / 9 - 1);
+      const Point3d a = b + u.scaled(2.9);
+      if (!(distance2(a, pivot) > 5.2 && LocBlk(a).sameCell(LocBlk(b)))) continue;
+      // The water must change the hydrogen's score where it comes to lie.
+      moveTo(*wanderer, a);
+      AtomPositions::forgetDotMemo();
+      const double without = score(*hydrogen, nullptr, 0.25f).total;
+      moveTo(*wanderer, b);
+      AtomPositions::forgetDotMemo();
+      if (score(*hydrogen, nullptr, 0.25f).total == without) continue;
+      far = a;
+      near = b;
+      found = true;
+    }
+  }
+  ASSERT_TRUE(found);
+  moveTo(*wanderer, pivot + Point3d(30, 0, 0));
+  expectSameScore("water far away");
+  moveTo(*wanderer, far);
+  expectSameScore("water beyond reach");
+  moveTo(*wanderer, near);
+  expectSameScore("water in contact");
+}
+
 TEST_F(TurningHydrogen, ANewAtomAndManyFarMovesAreSeen) {
   turnTo(40.0);
   expectSameScore("before");
