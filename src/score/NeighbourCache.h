@@ -18,8 +18,10 @@
 // run before it on other threads may have changed the grid (groups running at
 // the same time are too far away to matter).  A change of an atom that is always
 // excluded from the score (the atom itself, its bonded atoms: the group's own
-// turning hydrogens) or one that stays outside the cached cells leaves the cache
-// valid, any other change (or too many changes to tell) makes it gathered again.
+// turning hydrogens), one that stays outside the cached cells, or a move within
+// one grid cell of an atom already gathered or of one that stays beyond the
+// gathered reach leaves the cache valid; any other change (or too many changes
+// to tell) makes it gathered again.
 #ifndef HAPSEL_SCORE_NEIGHBOURCACHE_H
 #define HAPSEL_SCORE_NEIGHBOURCACHE_H
 
