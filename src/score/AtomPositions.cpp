@@ -46,13 +46,19 @@ constexpr double CacheMargin = 0.01;
 
 // Most neighbours are too far for their surfaces to come within a probe of a's
 // (of radius aRadius, at p): a squared distance, with a margin far above
-// rounding, settles them before the record tests; the exact gap test decides
-// the rest.
-inline bool mayTouch(float aRadius, const Point3d& p, const PDBrec& b, float probeRadius) {
+// rounding, settles them before the record tests.  Most of the rest are so
+// clearly within reach that the exact gap test could not reject them; it
+// decides only those near the limit.
+enum class Reach { None, Maybe, Sure };
+
+inline Reach touchReach(float aRadius, const Point3d& p, const PDBrec& b, float probeRadius) {
   const Point3d bLoc = b.loc();
   const double touch = static_cast<double>(aRadius + b.elem().explicitHRadius()) + probeRadius;
   const double dx = bLoc.x() - p.x(), dy = bLoc.y() - p.y(), dz = bLoc.z() - p.z();
-  return !(dx * dx + dy * dy + dz * dz > touch * touch * (1.0 + 1e-9));
+  const double d2 = dx * dx + dy * dy + dz * dz;
+  const double t2 = touch * touch;
+  if (d2 > t2 * (1.0 + 1e-9)) return Reach::None;
+  return d2 < t2 * (1.0 - 1e-9) ? Reach::Sure : Reach::Maybe;
 }
 
 }  // namespace
@@ -279,11 +285,12 @@ const DotsForAtom* AtomPositions::dotSubsetFor(const PDBrec& a) const {
 
 void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                                       float probeRadius, int partnerMask, int aCharge,
-                                      bool confsChecked, Scratch& scratch) const {
+                                      bool confsChecked, bool surelyInReach,
+                                      Scratch& scratch) const {
   if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
   if (sameRecord(a, *b)) return;
   if (!confsChecked && !interactingConfs(a, *b, _onlyA)) return;
-  if (!(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
+  if (!surelyInReach && !(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
   if (scratch.excluded.contains(*b)) return;
 
   Candidate c;
@@ -399,14 +406,19 @@ void AtomPositions::gatherCandidates(const PDBrec& a, const Point3d& p, float ne
     // the distance window come out as a walk around p would give them.
     const DistanceWindow window(p, NotSelf, nearbyRadius);
     for (const PDBrec* b : cache->entries) {
-      if (window.contains(b->loc()) && mayTouch(aRadius, p, *b, probeRadius))
-        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, true, scratch);
+      if (!window.contains(b->loc())) continue;
+      const Reach r = touchReach(aRadius, p, *b, probeRadius);
+      if (r != Reach::None)
+        considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, true, r == Reach::Sure,
+                          scratch);
     }
     return;
   }
   forEachNeighbor(p, NotSelf, nearbyRadius, _xyzBlocks, [&](const PDBrec* b) {
-    if (mayTouch(aRadius, p, *b, probeRadius))
-      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, false, scratch);
+    const Reach r = touchReach(aRadius, p, *b, probeRadius);
+    if (r != Reach::None)
+      considerCandidate(a, p, b, probeRadius, partnerMask, aCharge, false, r == Reach::Sure,
+                        scratch);
   });
 }
 

@@ -342,10 +342,12 @@ private:
                         NeighbourCache* cache, const Point3d& pivot, Scratch& scratch) const;
   // Appends b, which passed the distance pre-test, to the candidates when it can
   // touch a placed at p.  confsChecked: b is known to be in a conformation that
-  // interacts with a's (a cached neighbourhood holds only such atoms).
+  // interacts with a's (a cached neighbourhood holds only such atoms);
+  // surelyInReach: the pre-test found b so far within reach that the exact gap
+  // test would pass.
   void considerCandidate(const PDBrec& a, const Point3d& p, const PDBrec* b,
                          float probeRadius, int partnerMask, int aCharge, bool confsChecked,
-                         Scratch& scratch) const;
+                         bool surelyInReach, Scratch& scratch) const;
   // Whether cache holds the neighbourhood of a at p, the grid around it unchanged.
   bool cacheHolds(NeighbourCache& cache, const PDBrec& a, const Point3d& p,
                   float nearbyRadius, const std::list<PDBrec*>& exclude) const;
