@@ -378,8 +378,13 @@ bool AtomPositions::gatherNeighbourhood(NeighbourCache& cache, const PDBrec& a,
   // The atom itself and its bonded atoms never count, wherever they go.
   cache.quiet.push_back(a.bodyId());
   for (const PDBrec* e : exclude) cache.quiet.push_back(e->bodyId());
+  // The quiet bodies never score against the atom: the exclusions hold their
+  // own bodies.  They are left out, so that their moves need not be followed.
+  const auto quiet = [&cache](const PDBrec* b) {
+    return std::find(cache.quiet.begin(), cache.quiet.end(), b->bodyId()) != cache.quiet.end();
+  };
   forEachNeighbor(pivot, 0.0, reach, _xyzBlocks, [&](const PDBrec* b) {
-    if (b->sameBody(a) || !interactingConfs(a, *b, _onlyA)) return;
+    if (quiet(b) || !interactingConfs(a, *b, _onlyA)) return;
     cache.entries.push_back(b);
   });
   return true;

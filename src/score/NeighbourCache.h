@@ -6,8 +6,9 @@
 // or methyl stay within a fixed distance of their heavy atom, so the grid entries
 // within (that distance + the scoring radius) of the heavy atom hold every
 // neighbour of every orientation.  The cache keeps those entries, in the grid's
-// visiting order, less the ones that can never take part (the atom itself and
-// atoms of alternate conformations it does not see).  A scoring call then applies
+// visiting order, less the ones that can never take part (the atom itself, the
+// bonded atoms it excludes, and atoms of alternate conformations it does not
+// see).  A scoring call then applies
 // only the distance test and the tests that depend on where atoms are, so the
 // neighbours it keeps, and their order, are those a fresh walk would give.
 //
