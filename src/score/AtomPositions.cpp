@@ -251,7 +251,7 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
 
 PDBrec* AtomPositions::newHandle(const PDBrec& r) { return &_handles.emplace_back(r); }
 
-std::list<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,
+std::vector<PDBrec*> AtomPositions::neighbors(const Point3d& p, double minDist,
                                             double maxDist) const {
   return ::neighbors(p, minDist, maxDist, _xyzBlocks);
 }

@@ -86,7 +86,7 @@ public:
   void reposition(const Point3d& prev, const PDBrec& r);
   // The atoms whose distance from p lies in [minDist, maxDist], in cell order
   // (x slowest, then y, then z; insertion order within a cell).
-  std::list<PDBrec*> neighbors(const Point3d& p, double minDist, double maxDist) const;
+  std::vector<PDBrec*> neighbors(const Point3d& p, double minDist, double maxDist) const;
   const AtomGrid& atomGrid() const { return _xyzBlocks; }
 
   // --- the contact score ---------------------------------------------------------

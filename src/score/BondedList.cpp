@@ -18,11 +18,31 @@ double squaredDistance(const Point3d& a, const Point3d& b) {
 }  // namespace
 
 int BondDepths::of(const PDBrec& a) const {
-  const auto it = _depths.find(a.bodyId());
-  return it == _depths.end() ? 0 : it->second;
+  const void* body = a.bodyId();
+  if (!_many.empty()) {
+    const auto it = _many.find(body);
+    return it == _many.end() ? 0 : it->second;
+  }
+  for (const auto& [b, depth] : _few)
+    if (b == body) return depth;
+  return 0;
 }
 
-void BondDepths::set(const PDBrec& a, int depth) { _depths[a.bodyId()] = depth; }
+void BondDepths::set(const PDBrec& a, int depth) {
+  const void* body = a.bodyId();
+  if (!_many.empty()) {
+    _many[body] = depth;
+    return;
+  }
+  for (auto& [b, d] : _few) {
+    if (b == body) {
+      d = depth;
+      return;
+    }
+  }
+  _few.emplace_back(body, depth);
+  if (_few.size() > LinearLimit) _many.insert(_few.begin(), _few.end());
+}
 
 bool foundInList(const PDBrec& a, const std::list<PDBrec*>& lst) {
   for (const PDBrec* r : lst)
@@ -47,10 +67,11 @@ bool impossibleCovalent(const PDBrec& src, const PDBrec& a,
   return !sameres(src, a);
 }
 
-void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int depth,
+void countBonds(const PDBrec& src, const std::vector<PDBrec*>& candidates, int depth,
                 int maxDepth, const std::list<PDBrec*>& atomsInGroup, BondDepths& marks) {
-  std::list<PDBrec*> bonded;
-  std::list<PDBrec*> rest;
+  std::vector<PDBrec*> bonded;
+  std::vector<PDBrec*> rest;
+  rest.reserve(candidates.size());
   const Point3d srcLoc = src.loc();
   const float srcCov = src.elem().covalentRadius();
 
@@ -73,10 +94,9 @@ void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int dep
     for (PDBrec* b : bonded) countBonds(*b, rest, depth + 1, maxDepth, atomsInGroup, marks);
 }
 
-void bondedList(const PDBrec& src, const std::list<PDBrec*>& nearby, int nbonds,
+void bondedList(const PDBrec& src, const std::vector<PDBrec*>& nearby, int nbonds,
                 const std::list<PDBrec*>& atomsInGroup, std::list<PDBrec*>& bondedAtoms) {
   BondDepths marks;
-  marks.reserve(nearby.size());
   countBonds(src, nearby, 1, nbonds, atomsInGroup, marks);
   for (PDBrec* a : nearby) {
     const int mark = marks.of(*a);

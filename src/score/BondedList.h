@@ -11,19 +11,25 @@
 
 #include <list>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class PDBrec;
 
 // The number of bonds on the shortest path found to each atom of one search, by
 // the atom's record body (0: not reached).
+// A search reaches a few atoms (those within three bonds), looked up by a
+// linear pass; a crowded or damaged file can make it reach hundreds, which are
+// then also hashed.
 class BondDepths {
 public:
   int of(const PDBrec& a) const;
   void set(const PDBrec& a, int depth);
-  void reserve(std::size_t n) { _depths.reserve(n); }
 
 private:
-  std::unordered_map<const void*, int> _depths;
+  static constexpr std::size_t LinearLimit = 32;
+  std::vector<std::pair<const void*, int>> _few;
+  std::unordered_map<const void*, int> _many;  // all of them, once past the limit
 };
 
 // True when the list holds a record of the same kind equal byte for byte to a's.
@@ -41,12 +47,12 @@ bool impossibleCovalent(const PDBrec& src, const PDBrec& a,
 // through the candidates not bonded to src.  Bonded means: not of a different
 // alternate conformation, the squared distance within ((R - 0.5)^2, (R + 0.2)^2]
 // with R the sum of covalent radii, and not impossibleCovalent.
-void countBonds(const PDBrec& src, const std::list<PDBrec*>& candidates, int depth,
+void countBonds(const PDBrec& src, const std::vector<PDBrec*>& candidates, int depth,
                 int maxDepth, const std::list<PDBrec*>& atomsInGroup, BondDepths& marks);
 
 // Marks the nearby atoms within nbonds bonds of src and puts a new handle on each
 // of them (sharing its body, owned by the caller) at the front of bondedAtoms.
-void bondedList(const PDBrec& src, const std::list<PDBrec*>& nearby, int nbonds,
+void bondedList(const PDBrec& src, const std::vector<PDBrec*>& nearby, int nbonds,
                 const std::list<PDBrec*>& atomsInGroup, std::list<PDBrec*>& bondedAtoms);
 
 #endif

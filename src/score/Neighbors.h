@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <list>
+#include <vector>
 #include <map>
 
 #include "model/PDBrec.h"
@@ -140,9 +141,9 @@ void forEachNeighbor(const Point3d& p, double minDist, double maxDist, const Cel
 
 // The entries whose distance from p lies in [minDist, maxDist], in cell order.
 template <typename T>
-std::list<T> neighbors(const Point3d& p, double minDist, double maxDist,
-                       const CellGrid<T>& grid) {
-  std::list<T> found;
+std::vector<T> neighbors(const Point3d& p, double minDist, double maxDist,
+                         const CellGrid<T>& grid) {
+  std::vector<T> found;
   forEachNeighbor(p, minDist, maxDist, grid, [&found](T e) { found.push_back(e); });
   return found;
 }

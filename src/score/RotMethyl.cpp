@@ -53,7 +53,7 @@ std::list<PDBrec*> groupAtoms(PDBrec& heavy, std::list<PDBrec>& hydrogens) {
 
 void appendBondedList(const PDBrec& a, int nBondCutoff, const std::list<PDBrec*>& group,
                       AtomPositions& xyz, BondedLists& lists) {
-  const std::list<PDBrec*> nearby =
+  const std::vector<PDBrec*> nearby =
       xyz.neighbors(a.loc(), a.elem().covalentRadius(), nBondCutoff * 0.5 + 3.0);
   std::list<PDBrec*> bonded;
   bondedList(a, nearby, nBondCutoff, group, bonded);

@@ -60,8 +60,8 @@ struct Molecule {
     atoms.push_back(makeAtom(s));
     return atoms.back().get();
   }
-  std::list<PDBrec*> all(const PDBrec* except = nullptr) const {
-    std::list<PDBrec*> l;
+  std::vector<PDBrec*> all(const PDBrec* except = nullptr) const {
+    std::vector<PDBrec*> l;
     for (const auto& a : atoms)
       if (a.get() != except) l.push_back(a.get());
     return l;
@@ -74,7 +74,7 @@ void freeHandles(std::list<PDBrec*>& l) {
 }
 
 // The bond depths the search from src over the candidates finds.
-BondDepths depthsFrom(const PDBrec& src, const std::list<PDBrec*>& candidates, int nbonds) {
+BondDepths depthsFrom(const PDBrec& src, const std::vector<PDBrec*>& candidates, int nbonds) {
   BondDepths d;
   countBonds(src, candidates, 1, nbonds, {}, d);
   return d;
@@ -86,7 +86,7 @@ TEST(BondedList, FollowsCovalentBondsUpToTheCutoff) {
   PDBrec* c[6];
   for (int i = 0; i < 6; ++i) c[i] = m.add({.name = " C", .xyz = {1.5 * i, 0, 0}, .type = "C"});
   std::list<PDBrec*> bonded;
-  const std::list<PDBrec*> nearby = m.all(c[0]);
+  const std::vector<PDBrec*> nearby = m.all(c[0]);
   bondedList(*c[0], nearby, 3, {}, bonded);
 
   const BondDepths d = depthsFrom(*c[0], nearby, 3);
@@ -145,6 +145,21 @@ TEST(BondedList, DistanceWindowAndConformations) {
   ASSERT_EQ(bonded.size(), 1u);
   EXPECT_TRUE(bonded.front()->sameBody(*edge));
   freeHandles(bonded);
+}
+
+TEST(BondDepths, ManyAtomsKeepTheirDepthsPastTheLinearLimit) {
+  // A crowded file reaches hundreds of atoms in one search.
+  Molecule m;
+  std::vector<PDBrec*> atoms;
+  for (int i = 0; i < 200; ++i)
+    atoms.push_back(m.add({.name = " C", .resSeq = i, .xyz = {0.01 * i, 0, 0}, .type = "C"}));
+  BondDepths d;
+  for (int i = 0; i < 150; ++i) d.set(*atoms[i], 1 + i % 3);
+  for (int i = 0; i < 150; i += 7) d.set(*atoms[i], 2);  // a shorter path found later
+  for (int i = 0; i < 200; ++i) {
+    const int expected = i >= 150 ? 0 : i % 7 == 0 ? 2 : 1 + i % 3;
+    EXPECT_EQ(d.of(*atoms[i]), expected) << i;
+  }
 }
 
 TEST(BondedList, LeavesTheRecordsMarksAlone) {
