@@ -442,7 +442,29 @@ void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release
   }
 }
 
+namespace {
+
+// The records of the latest pass, kept after it.  Freeing a few hundred
+// thousand records one by one takes longer than writing them out; after the
+// last pass the process ends with them, and the system takes the memory back
+// at once.  A pass frees those of the pass before it before reading its own,
+// so a file of many models holds one model's records at a time.
+PDBrecList* RetiredRecords = nullptr;
+
+void freeRetiredRecords() {
+  delete RetiredRecords;
+  RetiredRecords = nullptr;
+}
+
+void retire(PDBrecList& records) {
+  freeRetiredRecords();
+  RetiredRecords = new PDBrecList(std::move(records));
+}
+
+}  // namespace
+
 void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
+  freeRetiredRecords();
   Tally = TallyCounts{};  // every model counts its own atoms
   if (Verbose)
     reportPassStart(std::cerr, name);
@@ -476,6 +498,7 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
     // Checked before the closing report, whose file lookups would overwrite the
     // system's reason for a failed write.
     outputWritten(out);
+    retire(records);
   }
   if (Verbose)
     reportClosing(std::cerr);
