@@ -386,10 +386,12 @@ void writeTrimSummaryLine(std::ostream& out) {
                          std::to_string(Tally._removedHetH) + " hets)");
 }
 
-// Lets go of a pass's dictionary, dot spheres and atom index on a thread of its
-// own while the records are written.  They hold handles on the records only, and
+// Lets go of a pass's dictionary, dot spheres and atom index once the summary
+// is written.  On more than one thread they are destroyed on a thread of their
+// own while the records are written: they hold handles on the records only, and
 // letting go of a handle touches its record's count alone, never what the
-// writing reads.  finish() waits for it.
+// writing reads; finish() waits for it.  On one thread they are kept, to be
+// retired with the records after the pass (see retire()).
 class PassRelease {
 public:
   PassRelease() = default;
@@ -398,6 +400,10 @@ public:
   ~PassRelease() { finish(); }
 
   void start(std::unique_ptr<PassStages> stages) {
+    if (PassStages::threads() <= 1) {
+      _kept = std::move(stages);
+      return;
+    }
     try {
       _thread = std::thread([s = std::move(stages)]() mutable { s.reset(); });
     } catch (const std::system_error&) {
@@ -407,9 +413,12 @@ public:
   void finish() {
     if (_thread.joinable()) _thread.join();
   }
+  // The stages kept on one thread (null otherwise).
+  std::unique_ptr<PassStages> kept() { return std::move(_kept); }
 
 private:
   std::thread _thread;
+  std::unique_ptr<PassStages> _kept;
 };
 
 void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release) {
@@ -436,7 +445,7 @@ void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release
     if (Verbose)
       reportCounts(std::cerr);
     writeSummaryLines(out);
-    if (release != nullptr && PassStages::threads() > 1)
+    if (release != nullptr)
       release->start(std::move(owned));
     owned.reset();
   }
@@ -444,27 +453,32 @@ void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release
 
 namespace {
 
-// The records of the latest pass, kept after it.  Freeing a few hundred
-// thousand records one by one takes longer than writing them out; after the
-// last pass the process ends with them, and the system takes the memory back
-// at once.  A pass frees those of the pass before it before reading its own,
-// so a file of many models holds one model's records at a time.
-PDBrecList* RetiredRecords = nullptr;
+// The records of the latest pass (and on one thread its index), kept after
+// it.  Freeing a few hundred thousand records and their index entries one by
+// one takes longer than writing them out; after the last pass the process ends
+// with them, and the system takes the memory back at once.  A pass frees those
+// of the pass before it before reading its own, so a file of many models holds
+// one model's records at a time.
+struct RetiredPass {
+  PDBrecList records;
+  std::unique_ptr<PassStages> stages;
+};
+RetiredPass* Retired = nullptr;
 
-void freeRetiredRecords() {
-  delete RetiredRecords;
-  RetiredRecords = nullptr;
+void freeRetiredPass() {
+  delete Retired;
+  Retired = nullptr;
 }
 
-void retire(PDBrecList& records) {
-  freeRetiredRecords();
-  RetiredRecords = new PDBrecList(std::move(records));
+void retire(PDBrecList& records, PassRelease& release) {
+  freeRetiredPass();
+  Retired = new RetiredPass{std::move(records), release.kept()};
 }
 
 }  // namespace
 
 void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
-  freeRetiredRecords();
+  freeRetiredPass();
   Tally = TallyCounts{};  // every model counts its own atoms
   if (Verbose)
     reportPassStart(std::cerr, name);
@@ -498,7 +512,7 @@ void processPDBfile(std::istream& in, const char* name, std::ostream& out) {
     // Checked before the closing report, whose file lookups would overwrite the
     // system's reason for a failed write.
     outputWritten(out);
-    retire(records);
+    retire(records, release);
   }
   if (Verbose)
     reportClosing(std::cerr);
