@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "chem/CTab.h"
@@ -11,6 +12,30 @@
 #include "score/CliqueList.h"
 #include "score/DotSph.h"
 #include "toolclasses/RunSettings.h"
+
+namespace {
+
+// The messages of a stage run on one thread, written out in one piece when it
+// ends, as the stage run on several threads writes them: standard error writes
+// every insertion at once, and orienting a large structure reports thousands
+// of lines.
+class StageMessages {
+public:
+  explicit StageMessages(const AtomPositions& index)
+      : _out(index.messageStream()), _capture(_buffer) {
+    _buffer.copyfmt(_out);
+  }
+  ~StageMessages() { _out << _buffer.str(); }
+  StageMessages(const StageMessages&) = delete;
+  StageMessages& operator=(const StageMessages&) = delete;
+
+private:
+  std::ostream& _out;
+  std::ostringstream _buffer;
+  AtomPositions::MessageCapture _capture;
+};
+
+}  // namespace
 
 PassStages::PassStages()
     : _dictionary(std::make_unique<CTab>(DBfilename, 1000)),
@@ -37,7 +62,14 @@ int PassStages::threads() {
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-void PassStages::finalizeMovers() { _index->finalizeMovers(threads()); }
+void PassStages::finalizeMovers() {
+  if (threads() > 1) {
+    _index->finalizeMovers(threads());
+    return;
+  }
+  const StageMessages messages(*_index);
+  _index->finalizeMovers(1);
+}
 
 int PassStages::forceOrientations(const std::string& fileName, AdjustmentNotes& notes) {
   return _index->forceOrientations(fileName, notes);
@@ -55,11 +87,13 @@ int PassStages::orientSingletons() {
   return _cliques ? _index->orientSingles(_cliques->singletons()) : 0;
 }
 
+
 int PassStages::orientGroups(int timeLimit, std::vector<int>& cliqueResults) {
   cliqueResults.clear();
   if (!_cliques) return 0;
   const int n = threads();
   if (n > 1) return _index->orientInParallel(*_cliques, timeLimit, n, cliqueResults);
+  const StageMessages messages(*_index);
   const int changed = orientSingletons();
   for (int i = 0; i < _cliques->numCliques(); ++i)
     cliqueResults.push_back(orientClique(i, timeLimit));

@@ -180,7 +180,13 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
   // Caches gathered by the groups must not be trusted by whatever runs next on
   // this thread.
   beginEra();
-  for (const std::string& text : messages) out << text;
+  // In one piece: the run's stream may write every insertion at once.
+  std::size_t total = 0;
+  for (const std::string& text : messages) total += text.size();
+  std::string all;
+  all.reserve(total);
+  for (const std::string& text : messages) all += text;
+  out << all;
 }
 
 void AtomPositions::finalizeMovers(int threads) {
