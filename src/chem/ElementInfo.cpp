@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "chem/StdResXtraInfo.h"
 #include "toolclasses/ThreadMessages.h"
@@ -232,12 +233,16 @@ const ElementInfo* StandardElementTable::lookupPDBatom(std::string_view atomName
                                                        std::string_view resName) const {
   const ElementGuess guess = guessElementKey(atomName, resName);
   const ElementInfo* e = element(guess.key);
+  // Each warning goes out in one piece: standard error writes every insertion
+  // at once.
   if (e == nullptr) {
-    threadMessages() << "WARNING: atom " << atomName << " from " << resName
-                    << " not recognized or unknown" << std::endl;
+    threadMessages() << ("WARNING: atom " + std::string(atomName) + " from " +
+                         std::string(resName) + " not recognized or unknown\n")
+                     << std::flush;
   } else if (guess.warn) {
-    threadMessages() << "WARNING: atom " << atomName << " from " << resName
-                    << " will be treated as " << e->fullName() << std::endl;
+    threadMessages() << ("WARNING: atom " + std::string(atomName) + " from " +
+                         std::string(resName) + " will be treated as " + e->fullName() + "\n")
+                     << std::flush;
   }
   return e;
 }

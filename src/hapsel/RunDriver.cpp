@@ -119,8 +119,12 @@ void adjustGroups(PassStages& stages, PDBrecList& records, RecordPosition insert
     return;
 
   stages.findCliques();
-  if (Verbose)
-    stages.describeCliques(std::cerr);
+  if (Verbose) {
+    // In one piece: standard error writes every insertion at once.
+    std::ostringstream text;
+    stages.describeCliques(text);
+    std::cerr << text.str();
+  }
   std::vector<int> cliqueResults;
   Tally._adjustedGroups += stages.orientGroups(ExhaustiveLimit, cliqueResults);
   const int cliques = stages.cliqueCount();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 
 #include "toolclasses/RunSettings.h"
 
@@ -69,10 +70,13 @@ void renameAlternativeNames(std::string& key, const char* resName) {
 // Two lines on standard error, naming the residues by their first records.
 void warnChainBreak(const PDBrec& a, const PDBrec& b, const char* what) {
   auto code = [](char c) { return c == '\0' ? ' ' : c; };
-  std::cerr << "*WARNING*: Residues " << a.resname() << " " << a.resno() << code(a.insCode())
-            << " and " << b.resname() << " " << b.resno() << code(b.insCode())
-            << " in chain " << a.chain() << what << "\n"
-            << std::string(11, ' ') << " and will be treated as a chain break" << std::endl;
+  // In one piece: standard error writes every insertion at once.
+  std::ostringstream text;
+  text << "*WARNING*: Residues " << a.resname() << " " << a.resno() << code(a.insCode())
+       << " and " << b.resname() << " " << b.resno() << code(b.insCode()) << " in chain "
+       << a.chain() << what << "\n"
+       << std::string(11, ' ') << " and will be treated as a chain break\n";
+  std::cerr << text.str() << std::flush;
 }
 
 }  // namespace
