@@ -98,7 +98,8 @@ private:
 // given many times at one place) would find the same partners again.  Points at
 // one place share a cell, and the cells come one after the other: the points
 // already taken are remembered for the current cell only.
-std::vector<BumperPoint*> pointsToQuery(const CellOrder& bumpers) {
+std::vector<BumperPoint*> pointsToQuery(const CellOrder& bumpers,
+                                        const std::vector<bool>& farFromOthers) {
   std::vector<BumperPoint*> queries;
   SameBumperFilter alreadyTaken;
   const LocBlk* currentCell = nullptr;
@@ -107,9 +108,72 @@ std::vector<BumperPoint*> pointsToQuery(const CellOrder& bumpers) {
       alreadyTaken.clear();
       currentCell = &cell;
     }
+    if (farFromOthers[static_cast<std::size_t>(p->moverId())]) continue;
     if (p->active() && alreadyTaken.firstTime(*p)) queries.push_back(p);
   }
   return queries;
+}
+
+// The box about a group's bumper points, each point widened by its radius.
+struct PointBox {
+  double lo[3], hi[3];
+  bool finite = true;  // every coordinate a number (damaged input may give none)
+  int mover = 0;
+};
+
+// For each group, whether none of its points can overlap a point of a group of
+// another residue: the boxes about the points of two such groups stand apart on
+// some axis (two points that overlap lie within the sum of their radii on every
+// axis).  The points of such a group would find nothing; most groups of a
+// structure are such singletons.  A group with a point that is no number is
+// never called far.
+std::vector<bool> farFromOtherGroups(const std::vector<BumperPoint>& made,
+                                     const std::vector<Mover*>& movers) {
+  // A margin far above rounding.
+  constexpr double Margin = 1e-3;
+  std::vector<PointBox> boxes(movers.size());
+  std::vector<bool> seen(movers.size(), false);
+  for (std::size_t m = 0; m < movers.size(); ++m) boxes[m].mover = static_cast<int>(m);
+  for (const BumperPoint& b : made) {
+    PointBox& box = boxes[static_cast<std::size_t>(b.moverId())];
+    const double c[3] = {b.loc().x(), b.loc().y(), b.loc().z()};
+    const double r = static_cast<double>(b.vdwRad()) + Margin;
+    const bool first = !seen[static_cast<std::size_t>(b.moverId())];
+    seen[static_cast<std::size_t>(b.moverId())] = true;
+    for (int k = 0; k < 3; ++k) {
+      if (!std::isfinite(c[k]) || !std::isfinite(r)) box.finite = false;
+      box.lo[k] = first ? c[k] - r : std::min(box.lo[k], c[k] - r);
+      box.hi[k] = first ? c[k] + r : std::max(box.hi[k], c[k] + r);
+    }
+  }
+  std::vector<bool> far(movers.size(), true);
+  std::vector<const PointBox*> order;
+  for (std::size_t m = 0; m < movers.size(); ++m) {
+    if (!seen[m]) continue;  // no points: nothing to query
+    if (!boxes[m].finite) {
+      far[m] = false;
+      continue;
+    }
+    order.push_back(&boxes[m]);
+  }
+  // A sweep along x: each box meets the boxes that start before it ends.
+  std::sort(order.begin(), order.end(),
+            [](const PointBox* a, const PointBox* b) { return a->lo[0] < b->lo[0]; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const PointBox& a = *order[i];
+    for (std::size_t j = i + 1; j < order.size() && order[j]->lo[0] <= a.hi[0]; ++j) {
+      const PointBox& b = *order[j];
+      if (b.lo[1] > a.hi[1] || a.lo[1] > b.hi[1] || b.lo[2] > a.hi[2] || a.lo[2] > b.hi[2])
+        continue;
+      const std::size_t ma = static_cast<std::size_t>(a.mover);
+      const std::size_t mb = static_cast<std::size_t>(b.mover);
+      if (!far[ma] && !far[mb]) continue;
+      if (sameres(movers[ma]->exampleAtom(), movers[mb]->exampleAtom())) continue;
+      far[ma] = false;
+      far[mb] = false;
+    }
+  }
+  return far;
 }
 
 // Queries per task of the neighbour search: enough to outweigh handing it out.
@@ -190,7 +254,8 @@ CliqueList AtomPositions::findCliques(int threads) const {
   // Two groups of different residues whose possible atom positions strictly
   // overlap belong to one clique.
   DisjointSets sets(static_cast<int>(movers.size()));
-  const std::vector<BumperPoint*> queries = pointsToQuery(bumpers);
+  const std::vector<BumperPoint*> queries =
+      pointsToQuery(bumpers, farFromOtherGroups(made, movers));
   // The queries only read; their pairs are joined in query order, as a run on
   // one thread joins them.  A window of queries at a time keeps the pairs of a
   // crowded structure (thousands of groups at one place) from piling up.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -325,6 +326,68 @@ std::vector<std::vector<std::string>> crowdCliques(int threads) {
   }
   f.index.finalizeMovers();
   return cliqueOutline(f.index.findCliques(threads), all);
+}
+
+// Groups with points spread wide (so that their boxes overlap many others')
+// and groups far from all: the cliques are exactly the groups linked through
+// strictly overlapping points of different residues, found here by testing
+// every pair of points.
+TEST(FindCliques, CliquesAreTheGroupsLinkedByOverlappingPoints) {
+  Fixture f;
+  struct Group {
+    ScriptedMover* m;
+    int residue;
+    std::vector<std::pair<Point3d, float>> points;
+  };
+  std::vector<Group> groups;
+  unsigned seed = 777;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
+  };
+  for (int i = 0; i < 600; ++i) {
+    char key[16];
+    std::snprintf(key, sizeof key, "g%04d", i);
+    const int residue = i % 9 == 0 ? i - 1 : i;
+    Group g{f.add(key, residue), residue, {}};
+    const Point3d centre(80.0 * next(), 80.0 * next(), 8.0 * next());
+    const int n = 1 + i % 4;
+    for (int k = 0; k < n; ++k) {
+      // Every fifth group spreads its points over several angstroms.
+      const double spread = i % 5 == 0 ? 6.0 : 0.8;
+      const Point3d p = centre + Point3d(spread * next(), spread * next(), spread * next());
+      const float r = 0.9f + 0.3f * static_cast<float>(next());
+      g.m->bumper(p, r);
+      g.points.emplace_back(p, r);
+    }
+    groups.push_back(g);
+  }
+  f.index.finalizeMovers();
+  const CliqueList cl = f.index.findCliques();
+
+  DisjointSets sets(static_cast<int>(groups.size()));
+  for (std::size_t a = 0; a < groups.size(); ++a)
+    for (std::size_t b = a + 1; b < groups.size(); ++b) {
+      if (groups[a].residue == groups[b].residue) continue;
+      for (const auto& [pa, ra] : groups[a].points)
+        for (const auto& [pb, rb] : groups[b].points)
+          if (distance2(pa, pb) - ra - rb < 0.0)
+            sets.rootUnion(sets.findRoot(static_cast<int>(a)), sets.findRoot(static_cast<int>(b)));
+    }
+  std::set<std::set<std::string>> expected, found;
+  std::map<int, std::set<std::string>> byRoot;
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    byRoot[sets.findRoot(static_cast<int>(g))].insert(groups[g].m->_descr);
+  for (const auto& [root, members] : byRoot)
+    if (members.size() > 1) expected.insert(members);
+  for (const std::list<Mover*>& c : cl.cliques()) found.insert(names(c));
+  EXPECT_GT(expected.size(), 10u);
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(cl.singletons().size() + [&] {
+    std::size_t n = 0;
+    for (const auto& c : expected) n += c.size();
+    return n;
+  }(), groups.size());
 }
 
 TEST(FindCliques, ThreadsJoinTheSameCliques) {
