@@ -24,5 +24,6 @@ bool interactingConfs(const PDBrec& a, const PDBrec& b, bool onlyA) {
 bool diffAltLoc(const PDBrec& a, const PDBrec& b) {
   const char ca = a.alt();
   const char cb = b.alt();
-  return sameChainAndInsertion(a, b) && ca != cb && !isBlankAltLoc(ca) && !isBlankAltLoc(cb);
+  // The codes first: most atoms have none.
+  return ca != cb && !isBlankAltLoc(ca) && !isBlankAltLoc(cb) && sameChainAndInsertion(a, b);
 }

@@ -58,8 +58,14 @@ public:
 
 private:
   static bool same(const PDBrec& a, const PDBrec& b) {
-    return a.sameBody(b) ||
-           (a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0);
+    if (a.sameBody(b)) return true;
+    if (a.type() != b.type()) return false;
+    // Equal records have equal coordinates, to the bit; most pairs of atoms
+    // differ there, which is cheaper to compare than the whole record.
+    if (a.isAtom() &&
+        std::memcmp(a.record().atom.xyz, b.record().atom.xyz, sizeof a.record().atom.xyz) != 0)
+      return false;
+    return PDB::byteCmp(a.record(), b.record()) == 0;
   }
   // Of every byte of the record, so that equal records hash alike.
   static std::size_t hash(const PDB& rec) {
