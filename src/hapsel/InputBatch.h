@@ -13,7 +13,7 @@
 //     InputBatch batch;
 //     while (batch.read(in, threads))
 //       for (InputBatch::Line& line : batch.lines()) {
-//         if (!line.record) InputBatch::makeUserRecord(line);
+//         if (!line.record) batch.makeUserRecord(line);
 //         use(line);
 //       }
 #ifndef HAPSEL_HAPSEL_INPUTBATCH_H
@@ -31,32 +31,52 @@
 class InputBatch {
 public:
   struct Line {
-    PDBLine read;                    // the line as read
+    long number = 0;                 // counted from 1 on each stream
+    bool cut = false;                // longer than a record, cut there
     std::unique_ptr<PDBrec> record;  // what it was made into; null for a USER line
     UnreadableAtomLine unreadable;   // an atom line that could not be read as one
     std::string typingWarnings;      // what typing its atom wrote, in order
+
+  private:
+    friend class InputBatch;
+    // The line's characters in the batch's text: `length` of them as read (less
+    // a carriage return), and as many as its text holds before a NUL byte when
+    // that is more; a NUL byte follows them.
+    std::size_t textStart = 0, textSize = 0, length = 0;
   };
 
-  // Lines per batch: a few megabytes of text and records at a time.
+  // Lines per batch: a few megabytes of text and records at a time, once the
+  // batches have grown from FirstBatchLines.
   static constexpr std::size_t LinesPerBatch = 8192;
+  static constexpr std::size_t FirstBatchLines = 512;
   // Lines per parallel piece: enough to outweigh handing it out.
   static constexpr std::size_t LinesPerPiece = 1024;
   // Batches of fewer lines are parsed on the calling thread alone.
   static constexpr std::size_t MinLinesOnThreads = 4096;
 
-  // Reads the next lines of `in` (up to LinesPerBatch) and makes their records,
+  // Reads the next lines of `in` (up to the batch's size) and makes their records,
   // on up to `threads` threads.  Returns false when no line was left.
   bool read(std::istream& in, int threads);
 
   std::vector<Line>& lines() { return _lines; }
 
   // Makes the record of a USER line, which read() leaves to be made in file order.
-  static void makeUserRecord(Line& line);
+  void makeUserRecord(Line& line) const;
+  // Writes the warning of a line cut at the record limit (nothing for another).
+  static void warnIfCut(std::ostream& os, const Line& line);
 
 private:
   void parse(std::size_t first, std::size_t last);
+  // The line as the reader gave it.
+  void restore(const Line& line, PDBLine& read) const;
 
   std::vector<Line> _lines;
+  // The characters of the batch's lines, one after the other.  They are kept
+  // apart from the lines because a line buffer holds a record's longest line,
+  // twenty times what most lines need.
+  std::string _text;
+  PDBLine _reading;  // the line being read
+  std::size_t _nextSize = FirstBatchLines;
 };
 
 #endif

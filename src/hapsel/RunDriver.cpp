@@ -167,18 +167,18 @@ bool openInputFile(const char* name, std::ifstream& in) {
 
 // The part of reading a line that follows the file: its warnings, the input
 // report, the model selection and the list of records kept.
-void keepRecord(InputBatch::Line& line, InputReport& report, ModelFilter& models, bool& active,
-                PDBrecList& records) {
-  warnCutLine(std::cerr, line.read);
+void keepRecord(const InputBatch& batch, InputBatch::Line& line, InputReport& report,
+                ModelFilter& models, bool& active, PDBrecList& records) {
+  InputBatch::warnIfCut(std::cerr, line);
   if (!line.record)
-    InputBatch::makeUserRecord(line);
+    batch.makeUserRecord(line);
   if (!line.typingWarnings.empty())
     std::cerr << line.typingWarnings << std::flush;
   std::unique_ptr<PDBrec> r = std::move(line.record);
   const PDB& rec = r->record();
   UnreadableAtomLine& unreadable = line.unreadable;
   if (!unreadable.problem.empty()) {
-    report.unreadableAtomLine(line.read.number, unreadable.problem);
+    report.unreadableAtomLine(line.number, unreadable.problem);
     r->verbatimText(std::move(unreadable.text));
   }
   bool keep = false;
@@ -239,7 +239,7 @@ void inputRecords(std::istream& in, PDBrecList& records, InputReport& report) {
   InputBatch batch;
   while (batch.read(in, PassStages::threads())) {
     for (InputBatch::Line& line : batch.lines())
-      keepRecord(line, report, models, active, records);
+      keepRecord(batch, line, report, models, active, records);
   }
 }
 

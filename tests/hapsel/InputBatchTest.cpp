@@ -61,6 +61,12 @@ std::string mixedStructure(int lines, std::vector<std::string>& expected) {
         break;
       case 700:
         add(atomLine(serial, " CB ", "ALA", serial) + "\r");
+        add("REMARK 700 A SHORT LINE\r");
+        add(atomLine(serial, " CG ", "ALA", serial).substr(0, 40) + '\0' +
+            atomLine(serial, " CG ", "ALA", serial).substr(41));
+        if (++unreadable <= InputReport::MaxListedLines)
+          expected.push_back("WARNING: input line " + std::to_string(number) +
+                             " is not a readable atom record");
         break;
       case 800:
         add(std::string("REMARK   1 A NUL") + '\0' + "BYTE");
@@ -142,6 +148,42 @@ TEST(InputBatch, AnyThreadCountReadsTheSameRecordsAndWarnsInFileOrder) {
   }
 }
 
+// The batch keeps its lines' characters packed together; the records it makes
+// of them, carriage returns, NUL bytes, cut and garbled lines included, are
+// those a reader taking one line at a time makes.
+TEST(InputBatch, MakesTheRecordsOfALineByLineReader) {
+  std::vector<std::string> expected;
+  const std::string text = mixedStructure(6000, expected);
+  testing::internal::CaptureStderr();
+
+  PDB::pdbrunInputVersion = PDB::pdbrunOutputVersion = 6;
+  std::istringstream batchIn(text);
+  InputBatch batch;
+  std::vector<PDB> records;
+  std::vector<std::string> problems;
+  while (batch.read(batchIn, 4)) {
+    for (InputBatch::Line& line : batch.lines()) {
+      if (!line.record) batch.makeUserRecord(line);
+      records.push_back(line.record->record());
+      problems.push_back(line.unreadable.problem);
+    }
+  }
+
+  PDB::pdbrunInputVersion = PDB::pdbrunOutputVersion = 6;
+  std::istringstream lineIn(text);
+  PDB rec;
+  UnreadableAtomLine unreadable;
+  std::size_t i = 0;
+  while (readPDBrecord(lineIn, rec, &unreadable)) {
+    ASSERT_LT(i, records.size());
+    EXPECT_EQ(PDB::byteCmp(PDBrec(rec).record(), records[i]), 0) << "line " << i + 1;
+    EXPECT_EQ(unreadable.problem, problems[i]) << "line " << i + 1;
+    ++i;
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(i, records.size());
+}
+
 TEST(InputBatch, ReadsAnEmptyInputAndALastLineWithoutLineFeed) {
   InputBatch batch;
   std::istringstream empty("");
@@ -150,7 +192,7 @@ TEST(InputBatch, ReadsAnEmptyInputAndALastLineWithoutLineFeed) {
   std::istringstream in("HEADER    X\nATOM      1  CA  GLY A   1       1.000   2.000   3.000");
   ASSERT_TRUE(batch.read(in, 4));
   ASSERT_EQ(batch.lines().size(), 2u);
-  EXPECT_EQ(batch.lines()[1].read.number, 2);
+  EXPECT_EQ(batch.lines()[1].number, 2);
   EXPECT_TRUE(batch.lines()[1].record->isAtom());
   EXPECT_FALSE(batch.read(in, 4));
 }
