@@ -37,7 +37,6 @@ bool InputBatch::read(std::istream& in, int threads) {
   // memory for them.
   const std::size_t size = _nextSize;
   _nextSize = std::min(LinesPerBatch, 2 * _nextSize);
-  if (_lines.capacity() < size) _lines.reserve(size);
   _text.clear();
   std::size_t n = 0;
   while (n < size) {
