@@ -206,6 +206,19 @@ AtomPositions::~AtomPositions() {
 
 // --- the atom grid -------------------------------------------------------------------
 
+void AtomPositions::boundContactRadii() {
+  float largest = 0.0f;
+  _xyzBlocks.forEachEntry([&largest](const PDBrec* r) {
+    largest = std::max(largest, r->elem().explicitHRadius());
+  });
+  // A flip makes its nitrogens amide or acceptor nitrogens and its carbons plain
+  // carbons.
+  for (const char* type : {"N", "Nacc", "C"})
+    if (const ElementInfo* e = ElementInfo::StdElemTbl().element(type))
+      largest = std::max(largest, e->explicitHRadius());
+  _largestContactRadius = largest;
+}
+
 void AtomPositions::put(PDBrec* r) {
   _largestCovalentRadius = std::max(_largestCovalentRadius, r->elem().covalentRadius());
   const LocBlk key(r->loc());
@@ -482,6 +495,12 @@ double AtomPositions::scoreAt(const PDBrec& a, const Point3d& p, float nearbyRad
   if (!scorable(a, subset)) return 0.0;
   assert(inGroupFootprint(p));
   Scratch& scratch = AtomPositions::scratch();
+  // No neighbour farther than the largest contact can touch a: the neighbours
+  // nearer than that, in their order, are all the candidates.
+  if (_largestContactRadius >= 0.0f) {
+    const float touch = a.elem().explicitHRadius() + probeRadius + _largestContactRadius + 1e-3f;
+    if (touch < nearbyRadius) nearbyRadius = touch;
+  }
   gatherCandidates(a, p, nearbyRadius, exclude, probeRadius, cache, pivot, scratch);
   return scoreDots(a, p, exclude, dots, probeRadius, onlyBumps, subset, bumpSubScore,
                    hbSubScore, hasBadBump, scratch);

@@ -113,6 +113,13 @@ public:
   // While the hook is on, an atom is scored only when it is listed in
   // atoms_to_score_ptr_ (same residue number and radius, stored position within
   // 0.001 angstrom), and then only on the dots its entry has on.
+  // Notes the largest radius among the atoms in the grid, and among the atom
+  // types a flip gives its atoms.  From then on a scoring call looks for
+  // neighbours only as far as one of that radius can touch, which may be much
+  // less than the largest radius of any atom type.  Called once every atom is in
+  // the grid, before the groups are prepared.
+  void boundContactRadii();
+
   // Forgets the dot outcomes the calling thread remembers from its last scoring
   // calls, so that the next call works every dot out afresh.
   static void forgetDotMemo();
@@ -402,6 +409,9 @@ private:
   float _badBumpGapCut;
   DotSphManager& _dotBucket;
   float _largestCovalentRadius = 0.0f;
+  // The largest radius an atom the score can meet has, once the atoms are all
+  // in the grid (see boundContactRadii); negative before.
+  float _largestContactRadius = -1.0f;
   float _probeRadius;
   float _pmag;
   float _occCutoff;

@@ -117,6 +117,13 @@ public:
     }
   }
 
+  // Calls f(entry) for every entry of the grid, in no particular order.
+  template <typename F>
+  void forEachEntry(F&& f) const {
+    for (const Chunk& c : _chunks)
+      for (std::uint32_t k = 0; k < c.count; ++k) f(c.items[k]);
+  }
+
   // The entries of cell b, in order.
   std::vector<T> cell(const LocBlk& b) const {
     std::vector<T> found;

@@ -16,6 +16,7 @@
 #include "toolclasses/OrderedTasks.h"
 
 void AtomPositions::finalizeMovers() {
+  boundContactRadii();
   for (auto& [key, m] : _motionDesc) {
     if (m == nullptr) continue;
     m->_descr = key;

@@ -194,6 +194,7 @@ void AtomPositions::finalizeMovers(int threads) {
     finalizeMovers();
     return;
   }
+  boundContactRadii();
   std::vector<std::vector<Mover*>> groups;
   std::vector<bool> writes;
   for (auto& [key, m] : _motionDesc) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "score/ContactGeometry.h"
 #include "ScoreAtoms.h"
@@ -344,6 +345,48 @@ TEST(AtomScore, ScoresAtTheGivenPositionNotTheStoredOne) {
   EXPECT_EQ(m.index.atomScore(*a, Point3d(0, 0, 0), 5.0f, {}, sph, 0.0f, false, bump, hb, bad), 0.0);
   EXPECT_LT(m.index.atomScore(*a, Point3d(3.0, 0, 0), 5.0f, {}, sph, 0.0f, false, bump, hb, bad), 0.0);
   EXPECT_TRUE(bad);
+}
+
+// Once the grid knows the largest radius of its atoms, a scoring call looks
+// only as far as such an atom can touch: the score stays the same to the bit,
+// for neighbours of the largest radius just within reach and for smaller ones
+// anywhere around.
+TEST(AtomScore, TheLargestRadiusInTheGridBoundsTheSearchWithoutChangingTheScore) {
+  TestModel m;
+  PDBrec* c = m.add({.name = " CB", .xyz = {0, 0, 0}, .type = "C"});
+  PDBrec* h = m.add({.name = " HB", .xyz = {0.6, 0.7, 0.5}, .type = "H"});
+  const float probe = 0.25f;
+  const float cR = c->elem().explicitHRadius();
+  const float sR = ElementInfo::StdElemTbl().element("S")->explicitHRadius();
+  ASSERT_LT(sR + 0.2f, ElementInfo::StdElemTbl().maxExplicitHRadius());
+  // Sulphurs (the largest atoms here) a little within touching distance of the
+  // carbon, and smaller atoms scattered around it.
+  const double touch = cR + sR + probe;
+  const Point3d dirs[] = {{1, 0, 0}, {0, -1, 0}, {0.6, 0, -0.8}, {-0.8, 0.6, 0}};
+  const double within[] = {0.05, 0.01, 0.002, 0.3};
+  for (int i = 0; i < 4; ++i)
+    m.add({.name = " SG", .resSeq = 10 + i, .xyz = dirs[i] * (touch - within[i]), .type = "S"});
+  for (int i = 0; i < 12; ++i) {
+    const double t = 0.9 * i;
+    m.add({.name = " N", .resSeq = 30 + i,
+           .xyz = {3.2 * std::cos(t), 3.2 * std::sin(t), 1.5 * std::cos(2 * t)},
+           .type = i % 2 ? "N" : "O"});
+  }
+  std::vector<TestModel::Score> before;
+  for (const PDBrec* a : {c, h}) before.push_back(m.score(*a, {}, false, probe));
+
+  m.index.boundContactRadii();
+  AtomPositions::forgetDotMemo();
+  int k = 0;
+  for (const PDBrec* a : {c, h}) {
+    const TestModel::Score after = m.score(*a, {}, false, probe);
+    EXPECT_EQ(after.total, before[k].total) << a->atomname();
+    EXPECT_EQ(after.bump, before[k].bump) << a->atomname();
+    EXPECT_EQ(after.hb, before[k].hb) << a->atomname();
+    EXPECT_EQ(after.badBump, before[k].badBump) << a->atomname();
+    ++k;
+  }
+  EXPECT_NE(before[0].total, 0.0);
 }
 
 TEST(AtomScore, OutputsAreResetAtEntry) {
