@@ -161,7 +161,7 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
   std::ostream& out = messageStream();
   // Starting a thread costs more than orienting a few groups: small structures
   // take fewer threads than asked for.
-  constexpr int GroupsPerThread = 16;
+  constexpr int GroupsPerThread = 32;
   const int useful = std::max(1, static_cast<int>(groups.size()) / GroupsPerThread);
   order.run(std::min(threads, useful), [&](int i) {
     std::ostringstream own;
