@@ -37,6 +37,19 @@ struct Fixture {
   AtomPositions index;
 };
 
+// Numbers in [0, 1) from a fixed seed, the same on every machine.
+class UnitRandom {
+public:
+  explicit UnitRandom(unsigned seed) : _seed(seed) {}
+  double operator()() {
+    _seed = _seed * 1103515245u + 12345u;
+    return static_cast<double>((_seed >> 8) % 100000) / 100000.0;
+  }
+
+private:
+  unsigned _seed;
+};
+
 std::set<std::string> names(const std::list<Mover*>& movers) {
   std::set<std::string> s;
   for (const Mover* m : movers) s.insert(m->_descr);
@@ -310,11 +323,7 @@ std::vector<std::vector<std::string>> cliqueOutline(const CliqueList& cl,
 std::vector<std::vector<std::string>> crowdCliques(int threads) {
   Fixture f;
   std::vector<ScriptedMover*> all;
-  unsigned seed = 12345;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
-  };
+  UnitRandom next(12345);
   for (int i = 0; i < 4000; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "g%05d", i);
@@ -340,11 +349,7 @@ TEST(FindCliques, CliquesAreTheGroupsLinkedByOverlappingPoints) {
     std::vector<std::pair<Point3d, float>> points;
   };
   std::vector<Group> groups;
-  unsigned seed = 777;
-  const auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<double>((seed >> 8) % 100000) / 100000.0;
-  };
+  UnitRandom next(777);
   for (int i = 0; i < 600; ++i) {
     char key[16];
     std::snprintf(key, sizeof key, "g%04d", i);
