@@ -87,7 +87,6 @@ int PassStages::orientSingletons() {
   return _cliques ? _index->orientSingles(_cliques->singletons()) : 0;
 }
 
-
 int PassStages::orientGroups(int timeLimit, std::vector<int>& cliqueResults) {
   cliqueResults.clear();
   if (!_cliques) return 0;

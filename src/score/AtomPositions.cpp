@@ -13,20 +13,11 @@
 #include "score/AltConf.h"
 #include "score/BondedList.h"
 #include "score/ContactGeometry.h"
+#include "score/FlipMemo.h"
 #include "score/InternalCheck.h"
 #include "score/Neighbors.h"
 
 namespace {
-
-bool sameRecord(const PDBrec& a, const PDBrec& b) {
-  if (a.type() != b.type()) return false;
-  // Two copies of one atom have the same coordinates, to the bit; most pairs of
-  // atoms differ there, which is cheaper to compare than the whole record.
-  if (a.isAtom() &&
-      std::memcmp(a.record().atom.xyz, b.record().atom.xyz, sizeof a.record().atom.xyz) != 0)
-    return false;
-  return PDB::byteCmp(a.record(), b.record()) == 0;
-}
 
 // How far rounding may move a dot or probe centre placed on p.  The tests that
 // pass over dots, patches or bonded atoms as out of reach widen that reach by
@@ -75,8 +66,6 @@ struct AtomPositions::DotOutcome {
   bool badBump;   // the clash is deeper than the bad-bump cut
 };
 
-namespace {
-
 // The dot outcomes of one atom's last scoring on a thread.  A rotor scores its
 // heavy atom, which stays put, in every orientation it tries, and the flips and
 // the clique search score an atom again in positions it had before; when the
@@ -87,8 +76,7 @@ namespace {
 // of every dot: a dot subset (the clique search's share of an atom's dots)
 // picks its own when they are summed, so calls on different shares meet in one
 // memo.
-template <typename Candidate, typename Outcome>
-struct DotMemo {
+struct AtomPositions::DotMemo {
   std::uint64_t owner = 0;  // the serial of the scoring index (0: empty)
   const PDBrec* atom = nullptr;
   Point3d p, atomLoc;
@@ -97,8 +85,10 @@ struct DotMemo {
   float probeRadius = 0.0f;
   bool onlyBumps = false;
   std::vector<Candidate> candidates;
-  std::vector<Outcome> outcomes;
+  std::vector<DotOutcome> outcomes;
 };
+
+namespace {
 
 bool sameBits(const Point3d& a, const Point3d& b) {
   return std::bit_cast<std::uint64_t>(a.x()) == std::bit_cast<std::uint64_t>(b.x()) &&
@@ -130,7 +120,7 @@ struct AtomPositions::Scratch {
   RecordSet excluded;  // the exclusions of the current scoring call
   std::vector<std::uint64_t> liveDots;  // the dots that may touch a candidate
   std::vector<DotOutcome> outcomes;     // worked out again to check the memo
-  std::array<DotMemo<Candidate, DotOutcome>, DotMemoSlots> memo;
+  std::array<DotMemo, DotMemoSlots> memo;
 };
 
 bool AtomPositions::noDotOutsideReaches(const Point3d& p, int n, const Point3d* probeCentres,
@@ -211,12 +201,8 @@ void AtomPositions::boundContactRadii() {
   _xyzBlocks.forEachEntry([&largest](const PDBrec* r) {
     largest = std::max(largest, r->elem().explicitHRadius());
   });
-  // A flip makes its nitrogens amide or acceptor nitrogens and its carbons plain
-  // carbons.
-  for (const char* type : {"N", "Nacc", "C"})
-    if (const ElementInfo* e = ElementInfo::StdElemTbl().element(type))
-      largest = std::max(largest, e->explicitHRadius());
-  _largestContactRadius = largest;
+  // A flip's orientations change the types of its atoms.
+  _largestContactRadius = std::max(largest, FlipMemo::largestAssignedRadius());
 }
 
 void AtomPositions::put(PDBrec* r) {
@@ -250,7 +236,7 @@ void AtomPositions::reposition(const Point3d& prev, const PDBrec& r) {
   // goes after the entries already in the new cell.
   PDBrec* moved = nullptr;
   _xyzBlocks.removeIf(oldKey, [&](PDBrec* entry) {
-    if (!entry->valid() || !sameRecord(*entry, r)) return false;
+    if (!entry->valid() || !sameRecordBytes(*entry, r)) return false;
     if (moved == nullptr) moved = entry;
     return true;
   });
@@ -301,7 +287,7 @@ void AtomPositions::considerCandidate(const PDBrec& a, const Point3d& p, const P
                                       bool confsChecked, bool surelyInReach,
                                       Scratch& scratch) const {
   if (!usable(*b) || !aboveOccupancyCutoff(*b)) return;
-  if (sameRecord(a, *b)) return;
+  if (sameRecordBytes(a, *b)) return;
   if (!confsChecked && !interactingConfs(a, *b, _onlyA)) return;
   if (!surelyInReach && !(vdwGap(a, p, *b, b->loc()) < probeRadius)) return;
   if (scratch.excluded.contains(*b)) return;

@@ -374,6 +374,7 @@ private:
   // when a was last scored there against the same candidates, worked out (and
   // remembered) otherwise.
   struct DotOutcome;
+  struct DotMemo;
   const std::vector<DotOutcome>& dotOutcomes(const PDBrec& a, const Point3d& p,
                                              const DotSph& dots, float probeRadius,
                                              bool onlyBumps, double slack,

@@ -3,19 +3,8 @@
 #include "model/PDBrec.h"
 #include "model/ResBlk.h"
 #include "score/AltConf.h"
-
-namespace {
-
-bool sameRecord(const PDBrec& a, const PDBrec& b) {
-  return a.type() == b.type() && PDB::byteCmp(a.record(), b.record()) == 0;
-}
-
-double squaredDistance(const Point3d& a, const Point3d& b) {
-  const double dx = a.x() - b.x(), dy = a.y() - b.y(), dz = a.z() - b.z();
-  return dx * dx + dy * dy + dz * dz;
-}
-
-}  // namespace
+#include "score/ContactGeometry.h"
+#include "score/RecordSet.h"
 
 int BondDepths::of(const PDBrec& a) const {
   const void* body = a.bodyId();
@@ -46,7 +35,7 @@ void BondDepths::set(const PDBrec& a, int depth) {
 
 bool foundInList(const PDBrec& a, const std::list<PDBrec*>& lst) {
   for (const PDBrec* r : lst)
-    if (sameRecord(a, *r)) return true;
+    if (sameRecordBytes(a, *r)) return true;
   return false;
 }
 

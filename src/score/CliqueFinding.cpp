@@ -118,6 +118,7 @@ std::vector<BumperPoint*> pointsToQuery(const CellOrder& bumpers,
 // The box about a group's bumper points, each point widened by its radius.
 struct PointBox {
   double lo[3], hi[3];
+  bool any = false;    // the group has points
   bool finite = true;  // every coordinate a number (damaged input may give none)
   int mover = 0;
 };
@@ -133,24 +134,22 @@ std::vector<bool> farFromOtherGroups(const std::vector<BumperPoint>& made,
   // A margin far above rounding.
   constexpr double Margin = 1e-3;
   std::vector<PointBox> boxes(movers.size());
-  std::vector<bool> seen(movers.size(), false);
   for (std::size_t m = 0; m < movers.size(); ++m) boxes[m].mover = static_cast<int>(m);
   for (const BumperPoint& b : made) {
     PointBox& box = boxes[static_cast<std::size_t>(b.moverId())];
     const double c[3] = {b.loc().x(), b.loc().y(), b.loc().z()};
     const double r = static_cast<double>(b.vdwRad()) + Margin;
-    const bool first = !seen[static_cast<std::size_t>(b.moverId())];
-    seen[static_cast<std::size_t>(b.moverId())] = true;
     for (int k = 0; k < 3; ++k) {
       if (!std::isfinite(c[k]) || !std::isfinite(r)) box.finite = false;
-      box.lo[k] = first ? c[k] - r : std::min(box.lo[k], c[k] - r);
-      box.hi[k] = first ? c[k] + r : std::max(box.hi[k], c[k] + r);
+      box.lo[k] = box.any ? std::min(box.lo[k], c[k] - r) : c[k] - r;
+      box.hi[k] = box.any ? std::max(box.hi[k], c[k] + r) : c[k] + r;
     }
+    box.any = true;
   }
   std::vector<bool> far(movers.size(), true);
   std::vector<const PointBox*> order;
   for (std::size_t m = 0; m < movers.size(); ++m) {
-    if (!seen[m]) continue;  // no points: nothing to query
+    if (!boxes[m].any) continue;  // no points: nothing to query
     if (!boxes[m].finite) {
       far[m] = false;
       continue;

@@ -1,5 +1,6 @@
 #include "score/FlipMemo.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "chem/ElementInfo.h"
@@ -294,13 +295,28 @@ void FlipMemo::limitOrientations(bool doFlip, SearchStrategy ss) {
   _firstOrient = doFlip ? full / 2 : 0;
 }
 
+namespace {
+
+// The atom types an orientation gives the moved atoms: its nitrogens are amide
+// or acceptor nitrogens, its carbons plain carbons.
+const ElementInfo& acceptorNitrogen() { return stdElement("Nacc"); }
+const ElementInfo& amideNitrogen() { return stdElement("N"); }
+const ElementInfo& plainCarbon() { return stdElement("C"); }
+
+}  // namespace
+
+float FlipMemo::largestAssignedRadius() {
+  return std::max({acceptorNitrogen().explicitHRadius(), amideNitrogen().explicitHRadius(),
+                   plainCarbon().explicitHRadius()});
+}
+
 bool FlipMemo::setOrientation(int orientation, AtomPositions& xyz, SearchStrategy ss) {
   if (ss == HIGH_RES) return true;
   if (!_isComplete || orientation < 0 || orientation >= _numOrient) return false;
 
-  static const ElementInfo& acceptorN = stdElement("Nacc");
-  static const ElementInfo& amideN = stdElement("N");
-  static const ElementInfo& carbon = stdElement("C");
+  static const ElementInfo& acceptorN = acceptorNitrogen();
+  static const ElementInfo& amideN = amideNitrogen();
+  static const ElementInfo& carbon = plainCarbon();
 
   const FlipFamily& fam = *ResFlips[_resType].family;
   const Orientation& row = fam.orient[_firstOrient + orientation];

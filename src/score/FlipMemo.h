@@ -106,6 +106,9 @@ public:
                                          std::string_view atomName, bool useXplorNames,
                                          bool useOldNames, bool backboneModel);
 
+  // The largest radius of the atom types an orientation gives the moved atoms.
+  static float largestAssignedRadius();
+
   // --- inspection ----------------------------------------------------------------
   // The atom of point k (a placeholder, not valid, when it was not found) and the
   // place frozen for point k by finalize; k outside 0..20 gives slot 0.

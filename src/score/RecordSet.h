@@ -19,6 +19,17 @@
 
 #include "model/PDBrec.h"
 
+// Whether two atom records are of the same kind and equal byte for byte.  Two
+// copies of one atom have the same coordinates, to the bit; most pairs of atoms
+// differ there, which is cheaper to compare than the whole record.
+inline bool sameRecordBytes(const PDBrec& a, const PDBrec& b) {
+  if (a.type() != b.type()) return false;
+  if (a.isAtom() &&
+      std::memcmp(a.record().atom.xyz, b.record().atom.xyz, sizeof a.record().atom.xyz) != 0)
+    return false;
+  return PDB::byteCmp(a.record(), b.record()) == 0;
+}
+
 class RecordSet {
 public:
   // Lists up to this long are searched linearly.
@@ -58,14 +69,7 @@ public:
 
 private:
   static bool same(const PDBrec& a, const PDBrec& b) {
-    if (a.sameBody(b)) return true;
-    if (a.type() != b.type()) return false;
-    // Equal records have equal coordinates, to the bit; most pairs of atoms
-    // differ there, which is cheaper to compare than the whole record.
-    if (a.isAtom() &&
-        std::memcmp(a.record().atom.xyz, b.record().atom.xyz, sizeof a.record().atom.xyz) != 0)
-      return false;
-    return PDB::byteCmp(a.record(), b.record()) == 0;
+    return a.sameBody(b) || sameRecordBytes(a, b);
   }
   // Of every byte of the record, so that equal records hash alike.
   static std::size_t hash(const PDB& rec) {
