@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "toolclasses/column_sscanf.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -441,7 +442,7 @@ CTab::CTab(const std::string& fileName, int number) : _fileName(fileName), _numb
     }
   }
   if (!_file) {
-    std::cerr << "ERROR CTab(" << fileName << "): could not open" << std::endl;
+    threadMessages() << "ERROR CTab(" << fileName << "): could not open" << std::endl;
     _indexed = true;  // nothing to index
     return;
   }
@@ -479,9 +480,9 @@ void CTab::indexFile() const {
   }
 
   for (int i = 0; i < _index->scanErrors; ++i)
-    std::cerr << "ERROR CTab(" << _fileName << ", " << _number << "): scan error" << std::endl;
+    threadMessages() << "ERROR CTab(" << _fileName << ", " << _number << "): scan error" << std::endl;
   if (_index->entries.empty())
-    std::cerr << "WARNING CTab(" << _fileName << "): the dictionary holds no residues"
+    threadMessages() << "WARNING CTab(" << _fileName << "): the dictionary holds no residues"
               << std::endl;
 }
 
@@ -514,7 +515,7 @@ void CTab::readEntry(const std::string& resName, ResConn& table) {
       if (column_sscanf(buf, ConnFormat, &name[0], &count, &conn[0][0], &conn[1][0],
                         &conn[2][0], &conn[3][0], &conn[4][0], &conn[5][0], &conn[6][0],
                         &conn[7][0], &conn[8][0]) < 0) {
-        std::cerr << "ERROR CTab::findTable(" << resName << "): scan error" << std::endl;
+        threadMessages() << "ERROR CTab::findTable(" << resName << "): scan error" << std::endl;
         return;
       }
       ++lineCount;

@@ -73,6 +73,14 @@ public:
   int numConn(const std::string& resName, const std::string& atomName);
 
   bool isOpen() const { return _file != nullptr; }
+  const std::string& fileName() const { return _fileName; }
+  int number() const { return _number; }
+  // Whether looking resName up now only reads the dictionary object: the index
+  // is made and the residue's entry is cached or absent.  Lookups that all only
+  // read may run on several threads at once.
+  bool answersWithoutReading(const std::string& resName) const {
+    return _indexed && (_cache.count(resName) > 0 || location(resName) == nullptr);
+  }
   // The indexed position of a residue's entry, or null.
   const FileLoc* location(const std::string& resName) const;
   std::size_t numIndexed() const {

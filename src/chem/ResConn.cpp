@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "chem/ElementInfo.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct PlanShape {
 };
 
 void reportUnresolved(const std::string& hName) {
-  std::cerr << "ERROR ResConn::connect(" << hName << "): unresolved" << std::endl;
+  threadMessages() << "ERROR ResConn::connect(" << hName << "): unresolved" << std::endl;
 }
 
 }  // namespace

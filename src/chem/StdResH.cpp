@@ -21,19 +21,21 @@ void StdResH::addPlan(int type, const char* elementKey, const char* hName, const
 }
 
 const HydrogenPlanTable& StdResH::HydPlanTbl() {
-  // Never destroyed: plans are referred to until the process ends.
-  if (!TheHydPlanTbl) {
+  // Never destroyed: plans are referred to until the process ends.  Filled
+  // once, by the first caller, while callers on other threads wait.
+  static HydrogenPlanTable* const table = [] {
     TheHydPlanTbl = new HydrogenPlanTable();
     TheHydPlanTbl->LayoutTable();
-  }
-  return *TheHydPlanTbl;
+    return TheHydPlanTbl;
+  }();
+  return *table;
 }
 
 const StdResXtraInfo* StdResH::TheResXtraInfo = nullptr;
 
 const StdResXtraInfo& StdResH::ResXtraInfo() {
-  if (!TheResXtraInfo) TheResXtraInfo = &StdResXtraInfo::table();
-  return *TheResXtraInfo;
+  static const StdResXtraInfo* const table = TheResXtraInfo = &StdResXtraInfo::table();
+  return *table;
 }
 
 void HydrogenPlanTable::insertStdResH(const std::string& name, const std::string& exceptions,

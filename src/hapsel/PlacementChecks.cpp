@@ -1,8 +1,11 @@
 #include "hapsel/PlacementChecks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chem/StdResXtraInfo.h"
@@ -11,11 +14,19 @@
 #include "score/AtomPositions.h"
 #include "score/Neighbors.h"
 #include "toolclasses/RunSettings.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
+// The calling thread's view of retyped atoms (see RetypedAtomsView), and the
+// block its checks are made for.
+thread_local const RetypedAtoms* retypedView = nullptr;
+thread_local int viewBlock = 0;
+
 double covR(const PDBrec& r) { return r.elem().covalentRadius(); }
-float expR(const PDBrec& r) { return r.elem().explicitHRadius(); }
+float expR(const PDBrec& r) {
+  return retypedView ? retypedView->radiusSeenFrom(r, viewBlock) : r.elem().explicitHRadius();
+}
 
 float phosphorusCovalentRadius() {
   const ElementInfo* p = ElementInfo::StdElemTbl().element("P");
@@ -63,7 +74,7 @@ bool inAminoAcid(const PDBrec& r) {
 // An overlap this small is close enough to the cut-off that the user may want to
 // hear about it.
 void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char* advice) {
-  std::cerr << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
+  threadMessages() << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
             << overlap << "A\n"
             << advice << "-METALBump or -NONMETALBump." << std::endl;
 }
@@ -76,7 +87,7 @@ void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char
 // Returns false when h must go.
 bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
                         const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
-  static std::vector<PDBrec*> shell;
+  thread_local std::vector<PDBrec*> shell;
   std::list<PDBrec*> bondedAtoms;
   for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA) || !interactingConfs(h, *nb, DoOnlyAltA)) {
@@ -114,7 +125,7 @@ bool passesCrowdingTest(const PDBrec& h, const atomPlacementPlan& plan, const PD
 // flipping it would break the coordination, so the group is fixed.
 void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositions& xyz,
                          bool& fixed, AdjustmentNotes& adjNotes) {
-  static std::vector<PDBrec*> shell;
+  thread_local std::vector<PDBrec*> shell;
   for (PDBrec* nb : bondingShell(shell, xyz, third)) {
     if (!interactingConfs(third, *nb, DoOnlyAltA)) continue;
     if (!nb->elem().isMetallic() || !bonded(*nb, third, 0.65)) continue;
@@ -128,7 +139,7 @@ void fixAmideMetalLigand(const PDBrec& h, const PDBrec& third, const AtomPositio
 // Returns false when h must go.
 bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec& heavy,
                     const AtomPositions& xyz, AdjustmentNotes& adjNotes) {
-  static std::vector<PDBrec*> shell;
+  thread_local std::vector<PDBrec*> shell;
   const bool ownResidueIsAminoAcid = inAminoAcid(h);
   for (PDBrec* nb : bondingShell(shell, xyz, heavy)) {
     if (!interactingConfs(heavy, *nb, DoOnlyAltA)) continue;
@@ -146,7 +157,7 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
     }
     const char* why = plan.hasFeature(ROT_OH) ? "(short bond)" : "(H bumps)";
     if (metal && isAmideResidue(h) && heavy.elem().atomicNumber() == 7) {
-      std::cerr << "WARNING:" << h.recName() << " coordinates " << nb->recName()
+      threadMessages() << "WARNING:" << h.recName() << " coordinates " << nb->recName()
                 << " (should consider flipping)" << std::endl;
     }
     recordSkipInfo(true, adjNotes, h, heavy, {nb}, why);
@@ -158,7 +169,7 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
 // A terminal hydroxyl oxygen bonded to phosphorus is a phosphate ester oxygen.
 bool bondedToPhosphorus(const PDBrec& heavy, const AtomPositions& xyz) {
   const double pR = phosphorusCovalentRadius();
-  static std::vector<PDBrec*> shell;
+  thread_local std::vector<PDBrec*> shell;
   for (PDBrec* nb : gather(shell, xyz, heavy.loc(), covR(heavy) + pR - 0.25, covR(heavy) + pR + 0.25)) {
     if (interactingConfs(heavy, *nb, DoOnlyAltA) && nb->elem().atomicNumber() == 15) return true;
   }
@@ -213,9 +224,31 @@ void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
                      h.recName() + ":" + heavy.recName() + ":" + causeText + why);
 
   if (Verbose) {
-    std::cerr << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
+    threadMessages() << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
               << " bonds";
-    for (PDBrec* c : named) std::cerr << "-" << c->recName();
-    std::cerr << " " << why << std::endl;
+    for (PDBrec* c : named) threadMessages() << "-" << c->recName();
+    threadMessages() << " " << why << std::endl;
   }
 }
+
+RetypedAtoms::RetypedAtoms(std::vector<RetypedAtom> atoms) : _atoms(std::move(atoms)) {
+  std::sort(_atoms.begin(), _atoms.end(), [](const RetypedAtom& a, const RetypedAtom& b) {
+    return std::less<const PDBrec*>()(a.atom, b.atom);
+  });
+}
+
+float RetypedAtoms::radiusSeenFrom(const PDBrec& r, int current) const {
+  const auto it = std::lower_bound(
+      _atoms.begin(), _atoms.end(), &r,
+      [](const RetypedAtom& a, const PDBrec* p) { return std::less<const PDBrec*>()(a.atom, p); });
+  if (it != _atoms.end() && it->atom == &r && it->block > current + 1) return it->radiusBefore;
+  return r.elem().explicitHRadius();
+}
+
+RetypedAtomsView::RetypedAtomsView(const RetypedAtoms& atoms) : _previous(retypedView) {
+  retypedView = &atoms;
+}
+
+RetypedAtomsView::~RetypedAtomsView() { retypedView = _previous; }
+
+void RetypedAtomsView::atBlock(int block) { viewBlock = block; }

@@ -12,6 +12,7 @@
 #define HAPSEL_HAPSEL_PLACEMENTCHECKS_H
 
 #include <list>
+#include <vector>
 
 #include "chem/atomPlacementPlan.h"
 #include "hapsel/RecordList.h"
@@ -34,5 +35,42 @@ bool okToPlaceHydHere(const PDBrec& h, const atomPlacementPlan& plan, const PDBr
 // nothing: that is an ordinary phosphodiester link.
 void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
                     const PDBrec& heavy, const std::list<PDBrec*>& causes, const char* why);
+
+// Heavy atoms whose radius the typing of their residue changed (a carbonyl
+// carbon is smaller than a plain one), for checks made while residues are built
+// on several threads.  A walk in order types each residue just before it builds
+// the one before it, so the checks for residue block i see an atom of block
+// j > i + 1 still with its radius from before the typing.  When every residue is
+// typed first, a RetypedAtomsView gives the checks those radii back.
+struct RetypedAtom {
+  const PDBrec* atom = nullptr;
+  int block = 0;              // the atom's residue block, counted in walk order
+  float radiusBefore = 0.0f;  // its explicit radius before the typing
+};
+
+class RetypedAtoms {
+public:
+  explicit RetypedAtoms(std::vector<RetypedAtom> atoms);
+  // The explicit radius of r as the checks for block `current` see it.
+  float radiusSeenFrom(const PDBrec& r, int current) const;
+
+private:
+  std::vector<RetypedAtom> _atoms;  // in the order of their addresses
+};
+
+// While one lives, the checks of the calling thread see atoms through `atoms`,
+// as from the block last given to atBlock.
+class RetypedAtomsView {
+public:
+  explicit RetypedAtomsView(const RetypedAtoms& atoms);
+  ~RetypedAtomsView();
+  RetypedAtomsView(const RetypedAtomsView&) = delete;
+  RetypedAtomsView& operator=(const RetypedAtomsView&) = delete;
+  // The checks that follow are made for residue block `block`.
+  static void atBlock(int block);
+
+private:
+  const RetypedAtoms* _previous;
+};
 
 #endif

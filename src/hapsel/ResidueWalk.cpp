@@ -13,10 +13,13 @@
 #include "hapsel/HydrogenBuilder.h"
 #include "hapsel/LinkedAtoms.h"
 #include "hapsel/LinkedPlans.h"
+#include "hapsel/PlacementChecks.h"
+#include "hapsel/ResidueStretches.h"
 #include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
 #include "toolclasses/RunSettings.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -35,6 +38,12 @@ std::string upperCase(const char* s) {
   std::string out(s);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return out;
+}
+
+// Gives r the type e, writing only a change: while residues are built on several
+// threads, a type settled beforehand is then only read.
+void retype(PDBrec& r, const ElementInfo& e) {
+  if (!r.elem().sameRep(e)) r.elem(e);
 }
 
 const HydrogenPlanTable& planTable() { return StdResH::HydPlanTbl(); }
@@ -103,7 +112,7 @@ void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name,
     }
     std::list<PDBrec*> n;
     cur.get(" N", n);
-    for (PDBrec* r : n) r->elem(stdElement("Nacc"));
+    for (PDBrec* r : n) retype(*r, stdElement("Nacc"));
     if (NeutralTermini) sel.addGroup("break-amide", name);
   }
   sel.addGroup("alpha", name);
@@ -130,10 +139,10 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
   const PDBrec& first = blk.firstRec();
   std::string number = trimmed(first.resSeq());
   if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
-  std::cerr << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
+  threadMessages() << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
             << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
-  for (const std::string& atom : unknown) std::cerr << ' ' << atom;
-  std::cerr << " not in its HETATM Connection Database entry; no hydrogens added to "
+  for (const std::string& atom : unknown) threadMessages() << ' ' << atom;
+  threadMessages() << " not in its HETATM Connection Database entry; no hydrogens added to "
             << (unknown.size() > 1 ? "them." : "it.") << std::endl;
 }
 
@@ -152,12 +161,57 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
     sel.addHetPlans(conn->genHplans(name));
     sel.hetEntry = conn;
   } else {
-    std::cerr << "*WARNING*: Res \"" << name
+    threadMessages() << "*WARNING*: Res \"" << name
               << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
   }
 }
 
 }  // namespace
+
+void walkResidues(CTab& dict, PDBrecList& records, AtomPositions& xyz,
+                  std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
+                  const LinkedAtoms& links, const WalkStart& start) {
+  std::unique_ptr<ResBlk> prev, cur, next;
+  int block = start.block;  // the number of next
+
+  PDBrecList::iterator pos = records.begin();
+  while (pos != records.end()) {
+    next = std::make_unique<ResBlk>(records, pos);
+    if (!start.typesSettled) fixupHeavyAtomElementType(*next, dict);
+    if (cur && cur->hasAtoms()) {
+      const bool toNext = isConnected(cur.get(), next.get());
+      const bool fromPrev = isConnected(prev.get(), cur.get());
+      RetypedAtomsView::atBlock(block - 1);
+      analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), toNext ? next.get() : nullptr,
+                 xyz, waters, adjNotes, records, &links);
+    }
+    prev = std::move(cur);
+    cur = std::move(next);
+    ++block;
+  }
+  if (cur && cur->hasAtoms()) {
+    const bool fromPrev = isConnected(prev.get(), cur.get());
+    RetypedAtomsView::atBlock(block - 1);
+    analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), nullptr, xyz, waters, adjNotes,
+               records, &links);
+  }
+}
+
+void typeAsWalked(CTab& dict, const ResBlk* prev, ResBlk& cur) {
+  fixupHeavyAtomElementType(cur, dict);
+  if (!cur.hasAtoms()) return;
+  const PDBrec& first = cur.firstRec();
+  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
+  if (name == "HOH") {
+    std::list<PDBrec*> unused;
+    noteWaterInfo(cur, unused);
+  }
+  if (!residueAttributes().isA(name, "AminoAcid")) return;
+  if (nTerminalKind(isConnected(prev, &cur) ? prev : nullptr, cur) != CHAIN_BREAK) return;
+  std::list<PDBrec*> n;
+  cur.get(" N", n);
+  for (PDBrec* r : n) retype(*r, stdElement("Nacc"));
+}
 
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
                 const CovalentLinks& readerLinks, int threads) {
@@ -167,29 +221,9 @@ void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentN
   const LinkedAtoms links(records, named, xyz);
 
   std::list<PDBrec*> waters;
-  std::unique_ptr<ResBlk> prev, cur, next;
-
-  PDBrecList::iterator pos = records.begin();
-  while (pos != records.end()) {
-    next = std::make_unique<ResBlk>(records, pos);
-    fixupHeavyAtomElementType(*next, dict);
-    if (cur && cur->hasAtoms()) {
-      const bool toNext = isConnected(cur.get(), next.get());
-      const bool fromPrev = isConnected(prev.get(), cur.get());
-      analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), toNext ? next.get() : nullptr,
-                 xyz, waters, adjNotes, records, &links);
-    }
-    prev = std::move(cur);
-    cur = std::move(next);
+  if (!buildInStretches(dict, records, xyz, waters, adjNotes, links, threads)) {
+    walkResidues(dict, records, xyz, waters, adjNotes, links, WalkStart{});
   }
-  if (cur && cur->hasAtoms()) {
-    const bool fromPrev = isConnected(prev.get(), cur.get());
-    analyzeRes(dict, fromPrev ? prev.get() : nullptr, cur.get(), nullptr, xyz, waters, adjNotes,
-               records, &links);
-  }
-  prev.reset();
-  cur.reset();
-
   xyz.generateWaterPhantomHs(waters, threads);
 }
 
@@ -245,15 +279,15 @@ void fixupHeavyAtomElementType(ResBlk& blk, CTab& dict) {
           const int bonds = dict.numConn(resName, key);
           acceptor = bonds == 1 || bonds == 2;
         }
-        if (acceptor) rec->elem(stdElement("Nacc"));
+        if (acceptor) retype(*rec, stdElement("Nacc"));
         break;
       }
       case 6:
         if (attr & StdResXtraInfo::AROMATIC_ATOM) {
-          rec->elem(stdElement("Car"));
+          retype(*rec, stdElement("Car"));
         } else if ((key == " C" && attrs.isA(resName, "AminoAcid")) ||
                    (attr & StdResXtraInfo::CARBONYL_C)) {
-          rec->elem(stdElement("C=O"));
+          retype(*rec, stdElement("C=O"));
         }
         break;
       default:
@@ -280,7 +314,7 @@ void noteWaterInfo(ResBlk& blk, std::list<PDBrec*>& waters) {
   for (const auto& [key, rec] : blk) {
     if (std::fabs(static_cast<float>(rec->occupancy())) < WaterOCCcutoff ||
         static_cast<float>(rec->tempFactor()) >= WaterBcutoff) {
-      rec->elem(stdElement("ignore"));  // too uncertain to take part in contacts
+      retype(*rec, stdElement("ignore"));  // too uncertain to take part in contacts
     } else if (key.size() >= 2 && key[0] == ' ' && key[1] == 'O' &&
                hydrogenConfs.find(rec->alt()) == std::string::npos) {
       waters.push_back(rec);

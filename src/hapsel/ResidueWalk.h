@@ -35,6 +35,27 @@ class ResBlk;
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
                 const CovalentLinks& readerLinks = CovalentLinks(), int threads = 1);
 
+// Where a walk over part of the records starts: the number of its first
+// residue block in the walk over all of them, and whether every block's atom
+// types were already settled (by typeAsWalked).
+struct WalkStart {
+  int block = 0;
+  bool typesSettled = false;
+};
+
+// The walk over the residue blocks of records: each block's heavy atoms are
+// typed when it becomes the next block, then the current block is built.
+// Checks made for block k see retyped atoms as from block start.block + k.
+void walkResidues(CTab& dict, PDBrecList& records, AtomPositions& xyz,
+                  std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
+                  const LinkedAtoms& links, const WalkStart& start);
+
+// Gives the heavy atoms of block cur the types the walk gives them by the time
+// cur is built: the typing of fixupHeavyAtomElementType, the acceptor nitrogen of
+// an amino acid at a chain break, and ignored uncertain water atoms.  prev is the
+// block before cur, or null.  Peptide-bond warnings go to threadMessages().
+void typeAsWalked(CTab& dict, const ResBlk* prev, ResBlk& cur);
+
 // Chooses and applies the hydrogen plans of residue cur.  prev and next are its
 // neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need
 // phantom hydrogens are appended to waters.  links, when given, are the pass's

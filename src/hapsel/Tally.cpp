@@ -5,16 +5,38 @@
 TallyCounts Tally;
 
 namespace {
+
+thread_local TallyCounts* capturedCounts = nullptr;
+
+TallyCounts& counts() { return capturedCounts ? *capturedCounts : Tally; }
+
 void count(const PDBrec& r, int& all, int& het) {
   ++all;
   if (r.type() == PDB::HETATM)
     ++het;
 }
+
 }  // namespace
+
+TallyCapture::TallyCapture(TallyCounts& to) : _previous(capturedCounts) { capturedCounts = &to; }
+
+TallyCapture::~TallyCapture() { capturedCounts = _previous; }
+
+void addHydrogenCounts(const TallyCounts& part) {
+  Tally._foundH += part._foundH;
+  Tally._foundHetH += part._foundHetH;
+  Tally._removedH += part._removedH;
+  Tally._removedHetH += part._removedHetH;
+  Tally._addedH += part._addedH;
+  Tally._addedHetH += part._addedHetH;
+  Tally._standardizedH += part._standardizedH;
+  Tally._standardizedHetH += part._standardizedHetH;
+}
 
 void noteAddedInTally(PDBrec& r) {
   r.flags(r.flags() | PDBrec::ADDED);
-  count(r, Tally._addedH, Tally._addedHetH);
+  TallyCounts& c = counts();
+  count(r, c._addedH, c._addedHetH);
 }
 
 void uncountDroppedHydrogens(const PDBrecList& records) {
@@ -31,7 +53,11 @@ void noteStdInTally(PDBrec& r) {
   if (r.hasFlag(PDBrec::STANDARDIZED))
     return;
   r.flags(r.flags() | PDBrec::STANDARDIZED);
-  count(r, Tally._standardizedH, Tally._standardizedHetH);
+  TallyCounts& c = counts();
+  count(r, c._standardizedH, c._standardizedHetH);
 }
 
-void noteRemovedInTally(const PDBrec& r) { count(r, Tally._removedH, Tally._removedHetH); }
+void noteRemovedInTally(const PDBrec& r) {
+  TallyCounts& c = counts();
+  count(r, c._removedH, c._removedHetH);
+}

@@ -24,6 +24,23 @@ struct TallyCounts {
 
 extern TallyCounts Tally;
 
+// While one lives, the hydrogens the calling thread notes below are counted in
+// `to` instead of Tally, so that residues built on several threads can be
+// counted apart and added up afterwards.
+class TallyCapture {
+public:
+  explicit TallyCapture(TallyCounts& to);
+  ~TallyCapture();
+  TallyCapture(const TallyCapture&) = delete;
+  TallyCapture& operator=(const TallyCapture&) = delete;
+
+private:
+  TallyCounts* _previous;
+};
+
+// Adds the hydrogen counts of `part` (found, removed, added, standardized) to Tally.
+void addHydrogenCounts(const TallyCounts& part);
+
 // Each counts one hydrogen record, in the het counter as well for HETATM.  An
 // added hydrogen is flagged ADDED.
 void noteAddedInTally(PDBrec& r);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "toolclasses/RunSettings.h"
+#include "toolclasses/ThreadMessages.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ bool isAtomRecord(const PDBrec& r) { return r.isAtom(); }
 bool isAtomAnnex(const PDBrec& r) {
   const PDB::RecordType t = r.type();
   return t == PDB::SIGATM || t == PDB::ANISOU || t == PDB::SIGUIJ;
+}
+
+// Whether r, met after the residue's first atom, still belongs to the residue.
+bool continuesResidue(const PDBrec& r, const PDBrec& first) {
+  return (isAtomRecord(r) || isAtomAnnex(r)) && sameres(r, first);
 }
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -76,7 +82,7 @@ void warnChainBreak(const PDBrec& a, const PDBrec& b, const char* what) {
        << " and " << b.resname() << " " << b.resno() << code(b.insCode()) << " in chain "
        << a.chain() << what << "\n"
        << std::string(11, ' ') << " and will be treated as a chain break\n";
-  std::cerr << text.str() << std::flush;
+  threadMessages() << text.str() << std::flush;
 }
 
 }  // namespace
@@ -85,8 +91,12 @@ void warnChainBreak(const PDBrec& a, const PDBrec& b, const char* what) {
 // Residue identity and atom keys
 
 bool sameres(const PDBrec& a, const PDBrec& b) {
-  return std::strcmp(a.resname(), b.resname()) == 0 && a.resno() == b.resno() &&
-         a.insCode() == b.insCode() && std::strcmp(a.chain(), b.chain()) == 0;
+  if (std::strcmp(a.resname(), b.resname()) != 0 || a.insCode() != b.insCode() ||
+      std::strcmp(a.chain(), b.chain()) != 0) {
+    return false;
+  }
+  // The same number text is the same number; other texts are decoded.
+  return std::strcmp(a.resSeq(), b.resSeq()) == 0 || a.resno() == b.resno();
 }
 
 std::string fixupAtomKey(const PDBrec& rec) {
@@ -122,14 +132,22 @@ ResBlk::ResBlk(PDBrecList& records, PDBrecList::iterator& pos) : _insertPtr(pos)
       ++pos;
       continue;
     }
-    if (isAtomRecord(r) && sameres(r, _firstRec)) {
-      index(&r);
-    } else if (!(isAtomAnnex(r) && sameres(r, _firstRec))) {
-      break;
-    }
+    if (!continuesResidue(r, _firstRec)) break;
+    if (isAtomRecord(r)) index(&r);
     _insertPtr = pos;
     ++pos;
   }
+}
+
+const PDBrec* ResBlk::passOver(const PDBrecList& records, PDBrecList::const_iterator& pos) {
+  while (pos != records.end() && !isAtomRecord(**pos)) ++pos;
+  if (pos == records.end()) return nullptr;
+  const PDBrec* first = pos->get();
+  for (++pos; pos != records.end(); ++pos) {
+    const PDBrec& r = **pos;
+    if (!r.verbatimText() && !continuesResidue(r, *first)) break;
+  }
+  return first;
 }
 
 void ResBlk::index(PDBrec* rec) { add(fixupAtomKey(*rec), rec); }

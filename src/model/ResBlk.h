@@ -57,6 +57,11 @@ public:
   // records without atoms has no atoms and a default, invalid first record.
   ResBlk(PDBrecList& records, PDBrecList::iterator& pos);
 
+  // Advances pos past the block that starts there, as the constructor does,
+  // without indexing it, and returns the block's first ATOM or HETATM record
+  // (null for trailing records without atoms).
+  static const PDBrec* passOver(const PDBrecList& records, PDBrecList::const_iterator& pos);
+
   ResBlk(const ResBlk&) = delete;
   ResBlk& operator=(const ResBlk&) = delete;
 

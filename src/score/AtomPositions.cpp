@@ -140,6 +140,7 @@ thread_local float AtomPositions::_maxVDWrad = 1.0f;
 thread_local bool AtomPositions::dot_subset_hook_on_ = false;
 thread_local AtomPositions::AtomsToScore* AtomPositions::atoms_to_score_ptr_ = nullptr;
 thread_local std::ostream* AtomPositions::capturedMessages = nullptr;
+thread_local AtomPositions::WalkAdditions* AtomPositions::capturedAdditions = nullptr;
 thread_local const std::vector<Sphere>* AtomPositions::_groupFootprint = nullptr;
 
 bool AtomPositions::inGroupFootprint(const Point3d& p) {
@@ -206,6 +207,10 @@ void AtomPositions::boundContactRadii() {
 }
 
 void AtomPositions::put(PDBrec* r) {
+  if (capturedAdditions) {
+    capturedAdditions->placed.push_back(r);
+    return;
+  }
   _largestCovalentRadius = std::max(_largestCovalentRadius, r->elem().covalentRadius());
   const LocBlk key(r->loc());
   noteChange(*r, key, key);
@@ -695,9 +700,18 @@ bool AtomPositions::insertMover(const std::string& key, std::unique_ptr<Mover> m
   return true;
 }
 
+std::map<std::string, Mover*>& AtomPositions::moverTable() {
+  return capturedAdditions ? capturedAdditions->movers : _motionDesc;
+}
+
+const std::map<std::string, Mover*>& AtomPositions::moverTable() const {
+  return capturedAdditions ? capturedAdditions->movers : _motionDesc;
+}
+
 Mover* AtomPositions::findMover(const std::string& key) const {
-  auto it = _motionDesc.find(key);
-  return it == _motionDesc.end() ? nullptr : it->second;
+  const std::map<std::string, Mover*>& table = moverTable();
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : it->second;
 }
 
 std::string AtomPositions::flipKey(const PDBrec& a) {
@@ -717,7 +731,25 @@ void AtomPositions::doNotAdjust(const PDBrec& a) {
 void AtomPositions::manageMetals(const ResBlk& rblk) {
   for (const auto& [key, rec] : rblk) {
     if (!rec->elem().isMetallic()) continue;
-    _excludePoints.push_front(
-        new BumperPoint(rec->loc(), 0, 0, rec->elem().explicitHRadius()));
+    std::list<BumperPoint*>& points = capturedAdditions ? capturedAdditions->metals : _excludePoints;
+    points.push_front(new BumperPoint(rec->loc(), 0, 0, rec->elem().explicitHRadius()));
   }
+}
+
+// --- hydrogen building on several threads -------------------------------------------
+
+AtomPositions::WalkAdditions::~WalkAdditions() {
+  for (auto& [key, m] : movers) delete m;
+  for (BumperPoint* p : metals) delete p;
+}
+
+void AtomPositions::takeWalkAdditions(WalkAdditions& part) {
+  assert(capturedAdditions == nullptr);
+  // Keys already registered stay behind in part.movers (the caller keeps the
+  // stretches' keys apart) and are deleted with it.
+  _motionDesc.merge(part.movers);
+  assert(part.movers.empty());
+  _excludePoints.splice(_excludePoints.begin(), part.metals);
+  for (PDBrec* r : part.placed) put(r);
+  part.placed.clear();
 }

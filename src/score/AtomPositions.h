@@ -258,6 +258,41 @@ public:
   private:
     std::ostream* _previous;
   };
+  // What the hydrogen building of a stretch of residues on one thread adds to
+  // the index, held apart while other stretches are built on other threads:
+  // the movers it registers, the metal points it makes and the atoms it puts
+  // into the grid, in the order made.  Movers and points not yet taken are
+  // deleted with it.
+  struct WalkAdditions {
+    std::map<std::string, Mover*> movers;
+    std::list<BumperPoint*> metals;  // newest first, like the index's own list
+    std::vector<PDBrec*> placed;
+    WalkAdditions() = default;
+    WalkAdditions(WalkAdditions&&) = default;
+    WalkAdditions& operator=(WalkAdditions&&) = default;
+    ~WalkAdditions();
+  };
+  // While one lives, the calling thread's mover registrations, metal points and
+  // grid entries go to `to` and its movers are looked up there: a stretch of
+  // residues sees only the movers of its own residues.
+  class WalkCapture {
+  public:
+    explicit WalkCapture(WalkAdditions& to) : _previous(capturedAdditions) {
+      capturedAdditions = &to;
+    }
+    ~WalkCapture() { capturedAdditions = _previous; }
+    WalkCapture(const WalkCapture&) = delete;
+    WalkCapture& operator=(const WalkCapture&) = delete;
+
+  private:
+    WalkAdditions* _previous;
+  };
+  // Takes what a stretch added, as if it had been added here in that order:
+  // the movers join the registry (their keys must be new to it), the metal
+  // points go before the earlier ones and the atoms are put into the grid.
+  // Stretches are taken in walk order.
+  void takeWalkAdditions(WalkAdditions& part);
+
   // How far apart two groups must stay, beyond the reach of their atoms, for the
   // orientation of one to neither see nor touch anything the other's sees or
   // touches: the scoring and bonded-atom searches around each atom, widened by
@@ -432,6 +467,10 @@ private:
   static thread_local bool dot_subset_hook_on_;
   static thread_local AtomsToScore* atoms_to_score_ptr_;  // not owned
   static thread_local std::ostream* capturedMessages;     // see MessageCapture
+  static thread_local WalkAdditions* capturedAdditions;   // see WalkCapture
+  // The registry that registrations and lookups of this thread use.
+  std::map<std::string, Mover*>& moverTable();
+  const std::map<std::string, Mover*>& moverTable() const;
   // The footprint of the group this thread runs in a pass on several threads.
   static thread_local const std::vector<Sphere>* _groupFootprint;
   // Whether p lies in that footprint (always, outside such a pass).  Builds with

@@ -74,7 +74,7 @@ void AtomPositions::insertRot(const PDBrec& hydrogen, const PDBrec& c1, const PD
         break;
       default:  // the oxygen or sulphur of a hydroxyl or thiol
         if (!c1.elem().isAcceptor()) {
-          _os << "*error* insertRot(heavy atom(" << c1.recName()
+          messageStream() << "*error* insertRot(heavy atom(" << c1.recName()
               << ") not Carbon and not ACCEPTOR)\n";
           return;
         }
@@ -94,7 +94,7 @@ void AtomPositions::insertRot(const PDBrec& hydrogen, const PDBrec& c1, const PD
       if (doOHSH) static_cast<RotDonor*>(m)->insertHatom(hydrogen);
       break;
     default:
-      _os << "*error* insertRot(hr, " << type << ")\n";
+      messageStream() << "*error* insertRot(hr, " << type << ")\n";
       break;
   }
 }
@@ -113,7 +113,7 @@ bool inConformation(const PDBrec& a, char code) {
 
 void AtomPositions::registerMover(const std::string& key, std::unique_ptr<Mover> m) {
   // Only called when the key holds no mover: an empty entry is simply filled.
-  _motionDesc[key] = m.release();
+  moverTable()[key] = m.release();
 }
 
 Mover* AtomPositions::flipMover(const PDBrec& a, char code, bool setDescr) {
@@ -136,7 +136,7 @@ std::list<char> AtomPositions::insertFlip(const ResBlk& rblk) {
       if (!visableAltConf(*atom, _onlyA) || !inConformation(*atom, code)) continue;
       Mover* m = flipMover(*atom, code, true);
       if (const int type = m->type(); type != 2) {
-        _os << "*error* insertFlip(rblk, " << type << ")\n";
+        messageStream() << "*error* insertFlip(rblk, " << type << ")\n";
         return {};
       }
       static_cast<FlipMemo*>(m)->insertAtom(atom);
@@ -153,7 +153,7 @@ void AtomPositions::insertFlip(PDBrec* hydrogen, const std::list<char>& altCodes
     // finalized.
     Mover* m = flipMover(*hydrogen, code, false);
     if (const int type = m->type(); type != 2) {
-      _os << "*error* insertFlip(hr, " << type << ")\n";
+      messageStream() << "*error* insertFlip(hr, " << type << ")\n";
       return;
     }
     static_cast<FlipMemo*>(m)->insertAtom(hydrogen);
