@@ -233,15 +233,16 @@ void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
 
 RetypedAtoms::RetypedAtoms(std::vector<RetypedAtom> atoms) : _atoms(std::move(atoms)) {
   std::sort(_atoms.begin(), _atoms.end(), [](const RetypedAtom& a, const RetypedAtom& b) {
-    return std::less<const PDBrec*>()(a.atom, b.atom);
+    return std::less<const void*>()(a.atom, b.atom);
   });
 }
 
 float RetypedAtoms::radiusSeenFrom(const PDBrec& r, int current) const {
+  const void* body = r.bodyId();
   const auto it = std::lower_bound(
-      _atoms.begin(), _atoms.end(), &r,
-      [](const RetypedAtom& a, const PDBrec* p) { return std::less<const PDBrec*>()(a.atom, p); });
-  if (it != _atoms.end() && it->atom == &r && it->block > current + 1) return it->radiusBefore;
+      _atoms.begin(), _atoms.end(), body,
+      [](const RetypedAtom& a, const void* p) { return std::less<const void*>()(a.atom, p); });
+  if (it != _atoms.end() && it->atom == body && it->block > current + 1) return it->radiusBefore;
   return r.elem().explicitHRadius();
 }
 

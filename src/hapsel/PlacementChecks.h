@@ -43,7 +43,7 @@ void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
 // j > i + 1 still with its radius from before the typing.  When every residue is
 // typed first, a RetypedAtomsView gives the checks those radii back.
 struct RetypedAtom {
-  const PDBrec* atom = nullptr;
+  const void* atom = nullptr;  // the atom's body (PDBrec::bodyId), shared by its handles
   int block = 0;              // the atom's residue block, counted in walk order
   float radiusBefore = 0.0f;  // its explicit radius before the typing
 };
@@ -55,7 +55,7 @@ public:
   float radiusSeenFrom(const PDBrec& r, int current) const;
 
 private:
-  std::vector<RetypedAtom> _atoms;  // in the order of their addresses
+  std::vector<RetypedAtom> _atoms;  // in the order of their bodies' addresses
 };
 
 // While one lives, the checks of the calling thread see atoms through `atoms`,

@@ -175,7 +175,9 @@ void typeStretch(CTab& dict, Stretch& s) {
     for (const auto& [key, rec] : *cur) before.emplace_back(rec, rec->elem().explicitHRadius());
     typeAsWalked(dict, prev.get(), *cur);
     for (const auto& [rec, radius] : before) {
-      if (rec->elem().explicitHRadius() != radius) s.retyped.push_back({rec, block, radius});
+      if (rec->elem().explicitHRadius() != radius) {
+        s.retyped.push_back({rec->bodyId(), block, radius});
+      }
     }
     prev = std::move(cur);
   }

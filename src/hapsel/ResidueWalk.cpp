@@ -14,7 +14,6 @@
 #include "hapsel/LinkedAtoms.h"
 #include "hapsel/LinkedPlans.h"
 #include "hapsel/PlacementChecks.h"
-#include "hapsel/ResidueStretches.h"
 #include "model/CovalentLinks.h"
 #include "model/ResBlk.h"
 #include "score/AtomPositions.h"
@@ -214,14 +213,14 @@ void typeAsWalked(CTab& dict, const ResBlk* prev, ResBlk& cur) {
 }
 
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks, int threads) {
+                const CovalentLinks& readerLinks, int threads, std::size_t stretchMinRecords) {
   // The links the records name (LINK, SSBOND), after those a reader gave.
   CovalentLinks named = readerLinks;
   for (const auto& r : records) named.readRecord(r->record());
   const LinkedAtoms links(records, named, xyz);
 
   std::list<PDBrec*> waters;
-  if (!buildInStretches(dict, records, xyz, waters, adjNotes, links, threads)) {
+  if (!buildInStretches(dict, records, xyz, waters, adjNotes, links, threads, stretchMinRecords)) {
     walkResidues(dict, records, xyz, waters, adjNotes, links, WalkStart{});
   }
   xyz.generateWaterPhantomHs(waters, threads);

@@ -12,10 +12,12 @@
 #ifndef HAPSEL_HAPSEL_RESIDUEWALK_H
 #define HAPSEL_HAPSEL_RESIDUEWALK_H
 
+#include <cstddef>
 #include <list>
 #include <string>
 
 #include "hapsel/RecordList.h"
+#include "hapsel/ResidueStretches.h"
 #include "model/CovalentLinks.h"
 #include "model/PDBrec.h"
 
@@ -32,8 +34,12 @@ class ResBlk;
 // by distance at het groups.
 // The phantom hydrogens of the waters are placed with the help of `threads`
 // threads, with the result of one.
+// On several threads, structures of more than 2 * stretchMinRecords records are
+// built in stretches of whole chains (see ResidueStretches.h), with the result of
+// one thread.
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
-                const CovalentLinks& readerLinks = CovalentLinks(), int threads = 1);
+                const CovalentLinks& readerLinks = CovalentLinks(), int threads = 1,
+                std::size_t stretchMinRecords = StretchMinRecords);
 
 // Where a walk over part of the records starts: the number of its first
 // residue block in the walk over all of them, and whether every block's atom
