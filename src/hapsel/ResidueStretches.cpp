@@ -1,6 +1,7 @@
 #include "hapsel/ResidueStretches.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -99,30 +100,53 @@ std::vector<std::size_t> stretchStarts(const std::vector<BlockStart>& blocks,
   return starts;
 }
 
-char keyChar(char c) { return c == '\0' ? ' ' : c; }
+// The first ten columns of a registry key: the chain ("%-2.2s"), the residue
+// number in four columns (as text "%4s" or as a number "%4d"), the insertion code
+// (a blank for none) and the residue name ("%-3.3s").  False when the number does
+// not fit four columns.
+using KeyStart = std::array<char, 10>;
 
-// Whether the residues of different stretches have distinct registry keys.  A
-// group's key starts with its residue's chain, number (as text for rotating
-// groups, as a number for flips), insertion code and name in ten columns;
-// residues whose beginnings coincide, or do not fit ten columns, could share
-// movers, which only a walk in order gives.
+void leftInColumns(const char* text, std::size_t width, char* out) {
+  std::size_t i = 0;
+  for (; i < width && text[i] != '\0'; ++i) out[i] = text[i];
+  for (; i < width; ++i) out[i] = ' ';
+}
+
+bool keyStart(const PDBrec& r, const char* number, KeyStart& out) {
+  const std::size_t digits = std::strlen(number);
+  if (digits > 4) return false;
+  leftInColumns(r.chain(), 2, out.data());
+  std::memset(out.data() + 2, ' ', 4 - digits);
+  std::memcpy(out.data() + 6 - digits, number, digits);
+  out[6] = r.insCode() == '\0' ? ' ' : r.insCode();
+  leftInColumns(r.resname(), 3, out.data() + 7);
+  return true;
+}
+
+bool flipKeyStart(const PDBrec& r, KeyStart& out) {
+  const int n = r.resno();
+  if (n < -999 || n > 9999) return false;
+  char number[8];
+  std::snprintf(number, sizeof number, "%d", n);
+  return keyStart(r, number, out);
+}
+
+// Whether the residues of different stretches have distinct registry keys: a
+// group's key starts with those ten columns, and residues whose beginnings
+// coincide (or do not fit) could share movers, which only a walk in order gives.
 bool keysApart(const std::vector<BlockStart>& blocks, const std::vector<std::size_t>& starts) {
-  std::vector<std::pair<std::string, std::size_t>> keys;
+  std::vector<std::pair<KeyStart, std::size_t>> keys;
   keys.reserve(blocks.size() * 2);
   std::size_t stretch = 0;
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     if (stretch + 1 < starts.size() && b == starts[stretch + 1]) ++stretch;
     const PDBrec* r = blocks[b].first;
     if (!r) continue;
-    char rot[32];
-    char flip[32];
-    const int n1 = std::snprintf(rot, sizeof rot, "%-2.2s%4s%c%-3.3s", r->chain(), r->resSeq(),
-                                 keyChar(r->insCode()), r->resname());
-    const int n2 = std::snprintf(flip, sizeof flip, "%-2.2s%4d%c%-3.3s", r->chain(), r->resno(),
-                                 keyChar(r->insCode()), r->resname());
-    if (n1 != 10 || n2 != 10) return false;
-    keys.emplace_back(std::string(rot, 10), stretch);
-    if (std::memcmp(rot, flip, 10) != 0) keys.emplace_back(std::string(flip, 10), stretch);
+    KeyStart rot;
+    KeyStart flip;
+    if (!keyStart(*r, r->resSeq(), rot) || !flipKeyStart(*r, flip)) return false;
+    keys.emplace_back(rot, stretch);
+    if (flip != rot) keys.emplace_back(flip, stretch);
   }
   std::sort(keys.begin(), keys.end());
   for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -212,7 +236,12 @@ void joinStretch(Stretch& s, PDBrecList& records, AtomPositions& xyz,
 bool buildInStretches(CTab& dict, PDBrecList& records, AtomPositions& xyz,
                       std::list<PDBrec*>& waters, AdjustmentNotes& adjNotes,
                       const LinkedAtoms& links, int threads, std::size_t minRecords) {
-  if (threads < 2 || records.size() < 2 * minRecords || recordsNeedOrder(records)) return false;
+  // The stretches' messages are joined in one stream: the index must write
+  // where the walk's other messages go.
+  if (threads < 2 || records.size() < 2 * minRecords || &xyz.messageStream() != &threadMessages() ||
+      recordsNeedOrder(records)) {
+    return false;
+  }
   const std::vector<BlockStart> blocks = residueBlocks(records);
   const std::vector<std::size_t> starts =
       stretchStarts(blocks, records.size(), minRecords, 8 * threads);
