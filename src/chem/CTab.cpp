@@ -480,10 +480,11 @@ void CTab::indexFile() const {
   }
 
   for (int i = 0; i < _index->scanErrors; ++i)
-    threadMessages() << "ERROR CTab(" << _fileName << ", " << _number << "): scan error" << std::endl;
+    threadMessages() << "ERROR CTab(" << _fileName << ", " << _number << "): scan error"
+                     << std::endl;
   if (_index->entries.empty())
     threadMessages() << "WARNING CTab(" << _fileName << "): the dictionary holds no residues"
-              << std::endl;
+                     << std::endl;
 }
 
 ResConn* CTab::findTable(const std::string& resName) {

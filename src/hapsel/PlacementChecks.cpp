@@ -75,8 +75,8 @@ bool inAminoAcid(const PDBrec& r) {
 // hear about it.
 void warnBorderline(const PDBrec& h, const PDBrec& b, double overlap, const char* advice) {
   threadMessages() << "WARNING:" << h.recName() << " H atom too close to " << b.recName() << " by "
-            << overlap << "A\n"
-            << advice << "-METALBump or -NONMETALBump." << std::endl;
+                   << overlap << "A\n"
+                   << advice << "-METALBump or -NONMETALBump." << std::endl;
 }
 
 // An NH3+ or OH/SH heavy atom (not carbon) that already has two heavy-atom
@@ -158,7 +158,7 @@ bool passesBumpTest(const PDBrec& h, const atomPlacementPlan& plan, const PDBrec
     const char* why = plan.hasFeature(ROT_OH) ? "(short bond)" : "(H bumps)";
     if (metal && isAmideResidue(h) && heavy.elem().atomicNumber() == 7) {
       threadMessages() << "WARNING:" << h.recName() << " coordinates " << nb->recName()
-                << " (should consider flipping)" << std::endl;
+                       << " (should consider flipping)" << std::endl;
     }
     recordSkipInfo(true, adjNotes, h, heavy, {nb}, why);
     return false;
@@ -224,10 +224,11 @@ void recordSkipInfo(bool skipped, AdjustmentNotes& adjNotes, const PDBrec& h,
                      h.recName() + ":" + heavy.recName() + ":" + causeText + why);
 
   if (Verbose) {
-    threadMessages() << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
-              << " bonds";
-    for (PDBrec* c : named) threadMessages() << "-" << c->recName();
-    threadMessages() << " " << why << std::endl;
+    std::ostream& os = threadMessages();
+    os << (skipped ? "SKIPPED H(" : "FIXED H(") << h.recName() << "):" << heavy.recName()
+       << " bonds";
+    for (PDBrec* c : named) os << "-" << c->recName();
+    os << " " << why << std::endl;
   }
 }
 

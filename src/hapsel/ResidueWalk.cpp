@@ -139,10 +139,10 @@ void warnUnknownHetAtoms(const ResConn& conn, const ResBlk& blk, const std::stri
   std::string number = trimmed(first.resSeq());
   if (std::isgraph(static_cast<unsigned char>(first.insCode()))) number += first.insCode();
   threadMessages() << "*WARNING*: Res \"" << name << "\" chain \"" << trimmed(first.chain())
-            << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
+                   << "\" number " << number << ": atom" << (unknown.size() > 1 ? "s" : "");
   for (const std::string& atom : unknown) threadMessages() << ' ' << atom;
   threadMessages() << " not in its HETATM Connection Database entry; no hydrogens added to "
-            << (unknown.size() > 1 ? "them." : "it.") << std::endl;
+                   << (unknown.size() > 1 ? "them." : "it.") << std::endl;
 }
 
 // The residue's own plans: the built-in entry of that name, else the plans the
@@ -161,7 +161,7 @@ void selectResiduePlans(PlanSelection& sel, CTab& dict, const std::string& name,
     sel.hetEntry = conn;
   } else {
     threadMessages() << "*WARNING*: Res \"" << name
-              << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
+                     << "\" not in HETATM Connection Database. Hydrogens not added." << std::endl;
   }
 }
 

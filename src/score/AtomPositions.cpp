@@ -731,7 +731,8 @@ void AtomPositions::doNotAdjust(const PDBrec& a) {
 void AtomPositions::manageMetals(const ResBlk& rblk) {
   for (const auto& [key, rec] : rblk) {
     if (!rec->elem().isMetallic()) continue;
-    std::list<BumperPoint*>& points = capturedAdditions ? capturedAdditions->metals : _excludePoints;
+    std::list<BumperPoint*>& points =
+        capturedAdditions ? capturedAdditions->metals : _excludePoints;
     points.push_front(new BumperPoint(rec->loc(), 0, 0, rec->elem().explicitHRadius()));
   }
 }

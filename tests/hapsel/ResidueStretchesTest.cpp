@@ -136,7 +136,8 @@ TEST_F(ResidueStretchesTest, SharedKeysAndInputHydrogensKeepTheWalkInOrder) {
   // The chain twice with a chain between: its N-terminal NH3+ (and every other
   // group) has one key in both copies, so both copies' hydrogens gather in
   // one mover.
-  std::string twice = chainA + atomLine(" N", "GLY", 1, 60.0, 0.0, 0.0, ' ', 1.0, 10.0, "ATOM", 'B') + chainA;
+  const std::string twice =
+      chainA + atomLine(" N", "GLY", 1, 60.0, 0.0, 0.0, ' ', 1.0, 10.0, "ATOM", 'B') + chainA;
   const std::string inOrder = built(twice, 1, 1);
   EXPECT_EQ(built(twice, 4, 1), inOrder);
 
