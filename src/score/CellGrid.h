@@ -99,6 +99,26 @@ public:
     }
   }
 
+  // Makes cell b able to hold `extra` entries more than it holds, as
+  // reserve(b, countInCell(b) + extra) does, in one walk along its chunks.
+  void reserveMore(const LocBlk& b, std::size_t extra) {
+    Slot& s = slotFor(CellKey::of(b));
+    if (s.head == Empty) s.head = s.tail = newChunk();
+    std::size_t held = 0;
+    std::size_t room = 0;
+    std::uint32_t last = s.head;
+    for (std::uint32_t i = s.head; i != Empty; i = _chunks[i].next) {
+      held += _chunks[i].count;
+      room += ChunkSize;
+      last = i;
+    }
+    for (; room < held + extra; room += ChunkSize) {
+      const std::uint32_t next = newChunk();
+      _chunks[last].next = next;
+      last = next;
+    }
+  }
+
   // The number of entries cell b holds.
   std::size_t countInCell(const LocBlk& b) const {
     std::size_t n = 0;

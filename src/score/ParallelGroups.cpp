@@ -146,8 +146,7 @@ void AtomPositions::makeRoomForMoves(const std::vector<std::vector<Mover*>>& gro
     const CellKey key = arrivals[i].first;
     std::size_t extra = 0;
     for (; i < arrivals.size() && arrivals[i].first == key; ++i) extra += arrivals[i].second;
-    const LocBlk cell = key.locBlk();
-    _xyzBlocks.reserve(cell, _xyzBlocks.countInCell(cell) + extra);
+    _xyzBlocks.reserveMore(key.locBlk(), extra);
   }
 }
 
@@ -156,7 +155,7 @@ void AtomPositions::runGroups(const std::vector<std::vector<Mover*>>& groups, in
                               const std::vector<bool>& writes) {
   const std::vector<std::vector<Sphere>> prints = footprints(groups, threads);
   makeRoomForMoves(groups, prints, threads, writes);
-  const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes);
+  const OrderedTasks order(orderedFootprints(prints), independenceDistance(), writes, threads);
   std::vector<std::string> messages(groups.size());
   std::ostream& out = messageStream();
   // Starting a thread costs more than orienting a few groups: small structures

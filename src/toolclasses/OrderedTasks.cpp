@@ -74,7 +74,7 @@ bool footprintsMeet(const OrderedTasks::Footprint& a, const OrderedTasks::Footpr
 }  // namespace
 
 OrderedTasks::OrderedTasks(const std::vector<Footprint>& footprints, double separation,
-                           const std::vector<bool>& writes)
+                           const std::vector<bool>& writes, int threads)
     : _after(footprints.size()), _waits(footprints.size(), 0) {
   const auto writer = [&writes](std::size_t i) { return writes.empty() || writes[i]; };
   const std::size_t n = footprints.size();
@@ -98,43 +98,72 @@ OrderedTasks::OrderedTasks(const std::vector<Footprint>& footprints, double sepa
     return CubeKey{cubeNumber(p.x(), edge), cubeNumber(p.y(), edge), cubeNumber(p.z(), edge)};
   };
 
+  // Every task is filed first (each list in increasing order); a task then looks
+  // only at the earlier ones, so the tasks can be looked at on several threads.
   std::unordered_map<CubeKey, std::vector<int>, CubeHash> cubes;
   std::vector<int> oddOnes, largeOnes;
   for (std::size_t i = 0; i < n; ++i) {
-    std::vector<int> earlier;
+    if (odd[i]) {
+      oddOnes.push_back(static_cast<int>(i));
+    } else if (!footprints[i].empty()) {
+      if (large[i]) {
+        largeOnes.push_back(static_cast<int>(i));
+      } else {
+        cubes[cubeOf(bounds[i].centre)].push_back(static_cast<int>(i));
+      }
+    }
+  }
+
+  std::vector<std::vector<int>> earlier(n);
+  const auto findEarlier = [&](std::size_t i) {
+    std::vector<int>& found = earlier[i];
     const auto consider = [&](std::size_t j) {
-      if (writer(i) || writer(j)) earlier.push_back(static_cast<int>(j));
+      if (writer(i) || writer(j)) found.push_back(static_cast<int>(j));
     };
     const auto test = [&](std::size_t j) {
       if (within(bounds[i], bounds[j], separation) &&
           footprintsMeet(footprints[i], footprints[j], separation))
         consider(j);
     };
+    const auto before = [i](int j) { return static_cast<std::size_t>(j) < i; };
     if (odd[i]) {
       for (std::size_t j = 0; j < i; ++j) consider(j);
-      oddOnes.push_back(static_cast<int>(i));
     } else if (!footprints[i].empty()) {
-      for (int j : oddOnes) consider(static_cast<std::size_t>(j));
+      for (int j : oddOnes)
+        if (before(j)) consider(static_cast<std::size_t>(j));
       if (large[i]) {
         for (std::size_t j = 0; j < i; ++j)
           if (!odd[j] && !footprints[j].empty()) test(j);
-        largeOnes.push_back(static_cast<int>(i));
       } else {
-        for (int j : largeOnes) test(static_cast<std::size_t>(j));
+        for (int j : largeOnes)
+          if (before(j)) test(static_cast<std::size_t>(j));
         const CubeKey c = cubeOf(bounds[i].centre);
         for (long dx = -1; dx <= 1; ++dx)
           for (long dy = -1; dy <= 1; ++dy)
             for (long dz = -1; dz <= 1; ++dz) {
               const auto it = cubes.find({c.x + dx, c.y + dy, c.z + dz});
               if (it == cubes.end()) continue;
-              for (int j : it->second) test(static_cast<std::size_t>(j));
+              for (int j : it->second) {
+                if (!before(j)) break;  // the rest are later still
+                test(static_cast<std::size_t>(j));
+              }
             }
-        cubes[c].push_back(static_cast<int>(i));
       }
     }
-    std::sort(earlier.begin(), earlier.end());
-    for (int j : earlier) _after[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
-    _waits[i] = static_cast<int>(earlier.size());
+    std::sort(found.begin(), found.end());
+  };
+  // (inPieces itself makes independent tasks, whose search is trivial.)
+  constexpr std::size_t TasksPerPiece = 512;
+  if (threads > 1 && n >= 2 * TasksPerPiece) {
+    inPieces(n, TasksPerPiece, threads, [&](std::size_t first, std::size_t last) {
+      for (std::size_t i = first; i < last; ++i) findEarlier(i);
+    });
+  } else {
+    for (std::size_t i = 0; i < n; ++i) findEarlier(i);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int j : earlier[i]) _after[static_cast<std::size_t>(j)].push_back(static_cast<int>(i));
+    _waits[i] = static_cast<int>(earlier[i].size());
   }
 }
 

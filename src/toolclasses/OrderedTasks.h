@@ -38,9 +38,10 @@ public:
 
   // Task i comes after every earlier task j with a sphere whose centre lies
   // within r_i + r_j + separation of one of task i's, unless neither task
-  // writes.  An empty `writes` means that every task does.
+  // writes.  An empty `writes` means that every task does.  The earlier tasks
+  // of each task are found on up to `threads` threads.
   OrderedTasks(const std::vector<Footprint>& footprints, double separation,
-               const std::vector<bool>& writes = {});
+               const std::vector<bool>& writes = {}, int threads = 1);
   // count tasks none of which waits for another.
   static OrderedTasks independent(int count) {
     const auto n = static_cast<std::size_t>(std::max(count, 0));

@@ -112,18 +112,32 @@ TEST(CellGrid, CoordinatesThatAreNotNumbersShareOneFarCell) {
 }  // namespace
 
 // Room made beforehand lets threads fill and empty their own cells at the same
-// time: each cell ends as if its thread had been alone.
+// time: each cell ends as if its thread had been alone.  Every cell holds a few
+// entries before; the room of half of them is made for the entries to come
+// (reserveMore), of the others for all entries (reserve).
 TEST(CellGrid, ReservedCellsTakeEntriesFromSeveralThreads) {
-  constexpr int Threads = 4, CellsEach = 8, PerCell = 40;
+  constexpr int Threads = 4, CellsEach = 8, PerCell = 40, Before = 9;
   std::vector<Entry> entries;
-  entries.reserve(Threads * CellsEach * PerCell);
+  entries.reserve(Threads * CellsEach * (PerCell + Before));
   CellGrid<const Entry*> grid;
   std::vector<LocBlk> cells;
   for (int c = 0; c < Threads * CellsEach; ++c) {
     const Point3d p(3.2 * c + 0.1, 0.1, 0.1);
     cells.emplace_back(p);
-    grid.reserve(cells.back(), PerCell);
     for (int k = 0; k < PerCell; ++k) entries.push_back({p, c * 1000 + k});
+  }
+  std::vector<Entry> earlier;
+  earlier.reserve(Threads * CellsEach * Before);
+  for (int c = 0; c < Threads * CellsEach; ++c) {
+    for (int k = 0; k < Before; ++k) {
+      earlier.push_back({entries[static_cast<std::size_t>(c * PerCell)].at, -2});
+      grid.add(cells[c], &earlier.back());
+    }
+    if (c % 2 == 0) {
+      grid.reserve(cells[c], Before + PerCell);
+    } else {
+      grid.reserveMore(cells[c], PerCell);
+    }
   }
   std::vector<std::thread> pool;
   for (int t = 0; t < Threads; ++t) {
@@ -138,9 +152,9 @@ TEST(CellGrid, ReservedCellsTakeEntriesFromSeveralThreads) {
     });
   }
   for (std::thread& th : pool) th.join();
-  EXPECT_EQ(grid.size(), entries.size());
+  EXPECT_EQ(grid.size(), entries.size() + earlier.size());
   for (int c = 0; c < Threads * CellsEach; ++c) {
-    std::vector<int> expected;
+    std::vector<int> expected(Before, -2);
     for (int k = 0; k < PerCell; k += 2) expected.push_back(c * 1000 + k);
     for (int k = 1; k < PerCell; k += 2) expected.push_back(c * 1000 + k);
     std::vector<int> got;

@@ -70,6 +70,57 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"AnEmptyFootprintMeetsNothing", {at(0), Footprint{}, at(1)}, {}, {{}, {}, {0}}}),
     [](const testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.name); });
 
+// Thousands of tasks, some wide, some read-only, one with no footprint and one
+// not finite: the waits found on several threads are those found on one, and
+// those of a test of every pair.
+TEST(OrderedTasks, WaitsFoundOnSeveralThreadsAreThoseOfEveryPair) {
+  std::vector<Footprint> tasks;
+  std::vector<bool> writes;
+  unsigned seed = 12345;
+  const auto next = [&seed](double range) {
+    seed = seed * 1103515245u + 12345u;
+    return range * static_cast<double>((seed >> 8) & 0xFFFF) / 65536.0;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    Footprint f;
+    const int spheres = 1 + static_cast<int>(next(3.0));
+    const double wide = i % 97 == 0 ? 40.0 : 3.0;  // a few wider than a cube
+    for (int k = 0; k < spheres; ++k) {
+      f.push_back(Sphere{Point3d(next(300.0), next(60.0), next(60.0)), next(wide)});
+    }
+    if (i == 1500) f.clear();
+    if (i == 2000) f.push_back(Sphere{Point3d(std::numeric_limits<double>::quiet_NaN(), 0, 0), 1.0});
+    tasks.push_back(f);
+    writes.push_back(i % 5 != 0);
+  }
+  const double separation = 4.0;
+  const OrderedTasks one(tasks, separation, writes, 1);
+  const OrderedTasks several(tasks, separation, writes, 4);
+  const auto meets = [&](std::size_t i, std::size_t j) {
+    if (tasks[i].empty() || tasks[j].empty()) return false;
+    for (const Sphere& s : tasks[i])
+      for (const Sphere& t : tasks[j]) {
+        if (!s.finite() || !t.finite()) return true;
+        const double reach = s.radius + t.radius + separation;
+        const Point3d d = s.centre - t.centre;
+        if (dot(d, d) <= reach * reach) return true;
+      }
+    return false;
+  };
+  for (int i = 0; i < one.size(); ++i) {
+    ASSERT_EQ(several.waitingFor(i), one.waitingFor(i)) << "task " << i;
+    ASSERT_EQ(several.waitsOn(i), one.waitsOn(i)) << "task " << i;
+    // The task that is not finite waits for every earlier one, even one
+    // without a footprint.
+    int expected = 0;
+    for (int j = 0; j < i; ++j) {
+      const auto a = static_cast<std::size_t>(i), b = static_cast<std::size_t>(j);
+      if ((writes[a] || writes[b]) && (i == 2000 || meets(a, b))) ++expected;
+    }
+    EXPECT_EQ(one.waitsOn(i), expected) << "task " << i;
+  }
+}
+
 TEST(OrderedTasks, LongestChainCountsTheTasksOfTheLongestWait) {
   const OrderedTasks order({at(0), at(8), at(16), at(100), at(108)}, 10.0);
   EXPECT_EQ(order.longestChain(), 3);
