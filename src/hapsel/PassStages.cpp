@@ -57,6 +57,8 @@ bool PassStages::dictionaryOpen() const { return _dictionary->isOpen(); }
 
 int PassStages::moverCount() const { return static_cast<int>(_index->movers().size()); }
 
+bool PassStages::flipsRegistered() const { return _index->flipsRegistered(); }
+
 int PassStages::threads() {
   if (ThreadCount > 0) return ThreadCount;
   return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));

@@ -39,6 +39,9 @@ public:
 
   // Number of movers registered in the index.
   int moverCount() const;
+  // Whether a flip was registered, the only kind of group that takes new
+  // hydrogens out of the model again.
+  bool flipsRegistered() const;
   // Prepares the movers for scoring once all hydrogens are in place (on the
   // run's threads, with the result of one).
   void finalizeMovers();

@@ -445,7 +445,8 @@ void processRecords(PDBrecList& records, std::ostream& out, PassRelease* release
     scanAndGroupRecords(records, stages, insertionPoint);
     stages.buildHydrogens(records, notes);
     adjustGroups(stages, records, insertionPoint, notes);
-    uncountDroppedHydrogens(records);
+    // Without flips no new hydrogen left the model: the records need no look.
+    if (stages.flipsRegistered()) uncountDroppedHydrogens(records);
     if (Verbose)
       reportCounts(std::cerr);
     writeSummaryLines(out);

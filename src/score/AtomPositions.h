@@ -22,6 +22,7 @@
 #define HAPSEL_SCORE_ATOMPOSITIONS_H
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -137,6 +138,9 @@ public:
   // The mover registered under key, or null.
   Mover* findMover(const std::string& key) const;
   const std::map<std::string, Mover*>& movers() const { return _motionDesc; }
+  // Whether an Asn, Gln or His flip was ever registered: only a flip takes
+  // atoms out of the model (a ring NH of another protonation state).
+  bool flipsRegistered() const { return _flipsRegistered.load(std::memory_order_relaxed); }
   // Disables the Asn, Gln or His flip of the atom's residue and alternate
   // conformation, if one is registered.  Rotating groups are not affected.
   void doNotAdjust(const PDBrec& a);
@@ -434,6 +438,8 @@ private:
   std::deque<PDBrec> _handles;
   std::map<std::string, Mover*> _motionDesc;   // owned movers
   std::list<BumperPoint*> _excludePoints;      // owned metal points
+  // Set by residues built on any thread (see flipsRegistered).
+  std::atomic<bool> _flipsRegistered{false};
 
   bool _onlyA;
   bool _useXplorNames;

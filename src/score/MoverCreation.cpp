@@ -120,6 +120,7 @@ Mover* AtomPositions::flipMover(const PDBrec& a, char code, bool setDescr) {
   const std::string key = flipKey(a, code);
   if (Mover* m = findMover(key)) return m;
   auto flip = std::make_unique<FlipMemo>(a.resname(), _useXplorNames, _useOldNames, _bbModel);
+  _flipsRegistered.store(true, std::memory_order_relaxed);
   if (setDescr) flip->_descr = key;
   Mover* m = flip.get();
   registerMover(key, std::move(flip));
