@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iomanip>
 #include <sstream>
@@ -24,9 +25,13 @@ std::string snapshot(const WalkModel& m, const std::string& err) {
   std::ostringstream os;
   os << std::setprecision(17);
   for (const auto& r : m.records) {
-    os << r->valid() << ' ' << r->type() << " [" << r->recName() << "] " << r->loc().x() << ' '
-       << r->loc().y() << ' ' << r->loc().z() << ' ' << r->elem().name() << ' '
-       << r->occupancy() << ' ' << r->flags() << " '" << r->annotation() << "'\n";
+    os << r->valid() << ' ' << r->type();
+    if (r->isAtom()) {
+      os << " [" << r->recName() << "] " << r->loc().x() << ' ' << r->loc().y() << ' '
+         << r->loc().z() << ' ' << r->elem().name() << ' ' << r->occupancy() << ' ' << r->flags()
+         << " '" << r->annotation() << "'";
+    }
+    os << '\n';
   }
   for (const std::string& n : m.notes) os << "note " << n << '\n';
   for (const auto& [key, mover] : m.xyz->movers()) {
@@ -42,9 +47,10 @@ std::string snapshot(const WalkModel& m, const std::string& err) {
 
 // Builds the model of `text` on `threads` threads with stretches of at least
 // minRecords records, and returns its snapshot.
-std::string built(const std::string& text, int threads, std::size_t minRecords) {
+std::string built(const std::string& text, int threads, std::size_t minRecords,
+                  const std::string& dictFile = handMadeDictionary()) {
   Tally = TallyCounts{};
-  WalkModel m(text);
+  WalkModel m(text, dictFile);
   std::string err;
   {
     CaptureStderr capture;
@@ -128,6 +134,33 @@ TEST_F(ResidueStretchesTest, ChecksSeeLaterCarbonylsUntyped) {
       << "the walk in order keeps H1:\n"
       << inOrder;
   EXPECT_EQ(built(text, 2, 1), inOrder);
+}
+
+// A dictionary whose index and whose entry of the cofactor (SAH, after the
+// DNA and protein chains of 3mht) fail their scans reports each when first
+// looked at: the reports stand where the walk in order makes them, the second
+// after the chain-break warning of two glycines put before 3mht.
+TEST_F(ResidueStretchesTest, DictionaryReportsKeepTheWalkInOrder) {
+  const std::string dictFile = testing::TempDir() + "stretch_dict.txt";
+  {
+    std::ofstream out(dictFile);
+    out << fileText("dict/plans.txt") << "RESIDUE   XYZ   x12\n"
+        << "RESIDUE   SAH      2\nCONECT      N     x\nEND\n";
+  }
+  std::string text;
+  for (int res = 1; res <= 2; ++res) {
+    const double x = 6.0 * res;
+    text += atomLine(" N", "GLY", res, x, 0.0, 0.0, ' ', 1.0, 10.0, "ATOM", 'Z');
+    text += atomLine(" CA", "GLY", res, x + 1.458, 0.0, 0.0, ' ', 1.0, 10.0, "ATOM", 'Z');
+    text += atomLine(" C", "GLY", res, x + 2.009, 1.42, 0.0, ' ', 1.0, 10.0, "ATOM", 'Z');
+  }
+  text += fileText("3mht.pdb");
+  const std::string inOrder = built(text, 1, 1, dictFile);
+  const std::size_t entry = inOrder.find("findTable(SAH): scan error");
+  ASSERT_NE(entry, std::string::npos) << inOrder;
+  ASSERT_NE(inOrder.rfind("chain break", entry), std::string::npos) << inOrder;
+  EXPECT_EQ(built(text, 4, 1, dictFile), inOrder);
+  std::remove(dictFile.c_str());
 }
 
 TEST_F(ResidueStretchesTest, SharedKeysAndInputHydrogensKeepTheWalkInOrder) {
