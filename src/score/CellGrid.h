@@ -12,7 +12,6 @@
 #define HAPSEL_SCORE_CELLGRID_H
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -76,7 +75,6 @@ public:
     }
     Chunk& c = _chunks[s.tail];
     c.items[c.count++] = e;
-    _size.fetch_add(1, std::memory_order_relaxed);
   }
 
   // Makes cell b (an empty cell when new) able to hold `count` entries, so that
@@ -181,11 +179,18 @@ public:
     s->tail = write;
     for (std::uint32_t i = _chunks[write].next; i != Empty; i = _chunks[i].next)
       _chunks[i].count = 0;
-    _size.fetch_sub(removed, std::memory_order_relaxed);
     return removed;
   }
 
-  std::size_t size() const { return _size.load(std::memory_order_relaxed); }
+  // The number of entries, counted chunk by chunk: adds and removals keep no
+  // shared count, so that those of different cells on different threads write
+  // nothing in common (a shared counter would also make each add wait for the
+  // stores before it).
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (const Chunk& c : _chunks) n += c.count;
+    return n;
+  }
   bool empty() const { return size() == 0; }
 
   // Every entry with its cell, cells in key order, entries in cell order.
@@ -283,7 +288,6 @@ private:
   std::vector<Slot> _slots;
   std::vector<Chunk> _chunks;
   std::size_t _used = 0;  // slots holding a cell
-  std::atomic<std::size_t> _size{0};  // counted by threads adding to different cells
   mutable std::vector<value_type> _snapshot;
 };
 
