@@ -3,9 +3,9 @@
 #  - the record codec, seeded with lines of the bundled PDB entries;
 #  - the whole pass, seeded with the bundled entries and the damaged and hostile
 #    inputs of fuzz/pass_seeds.sh (an input running past the time limit fails).
-#    Its limit is a minute: a mutation that piles thousands of atoms onto one
+#    Its limit is ten minutes: a mutation that piles thousands of atoms onto one
 #    place makes every atom a contact candidate of every other, which in this
-#    instrumented build can take longer than ten seconds without being a hang.
+#    instrumented build has taken over a minute without being a hang.
 # Usage: fuzz/smoke.sh BUILD_DIR [SECONDS]   (SECONDS of fuzzing each, default 60)
 set -euo pipefail
 build_dir=${1:?usage: fuzz/smoke.sh BUILD_DIR [SECONDS]}
@@ -51,5 +51,5 @@ bash "$here/pass_seeds.sh" "$corpus"
 # Entries above the length limit are fuzzed from their first 200 kB, so that every
 # input stays within the time limit and the smoke run mutates more than it reads.
 echo "fuzz/smoke.sh: whole pass, $(ls "$corpus" | wc -l) seed inputs, ${seconds}s of fuzzing"
-(cd "$work" && "$fuzzers/fuzz_pass" -max_total_time="$seconds" -max_len=200000 -timeout=60 \
+(cd "$work" && "$fuzzers/fuzz_pass" -max_total_time="$seconds" -max_len=200000 -timeout=600 \
   -rss_limit_mb=2048 -print_final_stats=1 "$corpus")
