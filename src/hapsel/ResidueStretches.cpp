@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -161,13 +160,13 @@ bool keysApart(const std::vector<BlockStart>& blocks, const std::vector<std::siz
 // belong where the walk in order meets them) or some entry cannot be settled.
 bool dictionaryReady(CTab& dict, const std::vector<BlockStart>& blocks) {
   if (!dict.isOpen()) return false;
-  std::set<std::string> names{"HOH"};
+  // The typing asks by the records' residue names, the choice of plans by the
+  // walk's name for the residue.
+  std::set<std::string> names;
   for (const BlockStart& b : blocks) {
     if (!b.first) continue;
-    std::string name = b.first->resname();
-    names.insert(name);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    names.insert(name);
+    names.insert(b.first->resname());
+    names.insert(walkResidueName(*b.first));
   }
   std::ostringstream reports;
   {

@@ -94,6 +94,14 @@ int nTerminalKind(const ResBlk* prev, const ResBlk& cur) {
   return cur.firstRec().resno() > MinNTermResNo ? CHAIN_BREAK : TRUE_N_TERMINUS;
 }
 
+// The amide nitrogen of an amino acid at a chain break has no hydrogen to
+// donate and accepts instead.
+void typeChainBreakNitrogen(ResBlk& cur) {
+  std::list<PDBrec*> n;
+  cur.get(" N", n);
+  for (PDBrec* r : n) retype(*r, stdElement("Nacc"));
+}
+
 // The backbone plans of an amino acid: the amide H when bonded to the residue
 // before; NH3+ (or the proline NH2+) at a true chain start; at a chain break
 // nothing, or a single amide H when asked for, with the nitrogen then counted as
@@ -109,9 +117,7 @@ void selectAminoAcidPlans(PlanSelection& sel, int kind, const std::string& name,
       findAndStandardize(terminalGroup, name, cur);
       findAndStandardize("amide", name, cur);
     }
-    std::list<PDBrec*> n;
-    cur.get(" N", n);
-    for (PDBrec* r : n) retype(*r, stdElement("Nacc"));
+    typeChainBreakNitrogen(cur);
     if (NeutralTermini) sel.addGroup("break-amide", name);
   }
   sel.addGroup("alpha", name);
@@ -199,17 +205,18 @@ void walkResidues(CTab& dict, PDBrecList& records, AtomPositions& xyz,
 void typeAsWalked(CTab& dict, const ResBlk* prev, ResBlk& cur) {
   fixupHeavyAtomElementType(cur, dict);
   if (!cur.hasAtoms()) return;
-  const PDBrec& first = cur.firstRec();
-  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
+  const std::string name = walkResidueName(cur.firstRec());
   if (name == "HOH") {
     std::list<PDBrec*> unused;
     noteWaterInfo(cur, unused);
   }
   if (!residueAttributes().isA(name, "AminoAcid")) return;
   if (nTerminalKind(isConnected(prev, &cur) ? prev : nullptr, cur) != CHAIN_BREAK) return;
-  std::list<PDBrec*> n;
-  cur.get(" N", n);
-  for (PDBrec* r : n) retype(*r, stdElement("Nacc"));
+  typeChainBreakNitrogen(cur);
+}
+
+std::string walkResidueName(const PDBrec& first) {
+  return first.isWater() ? std::string("HOH") : upperCase(first.resname());
 }
 
 void hapselList(CTab& dict, PDBrecList& records, AtomPositions& xyz, AdjustmentNotes& adjNotes,
@@ -234,7 +241,7 @@ void analyzeRes(CTab& dict, ResBlk* prev, ResBlk* cur, ResBlk* next, AtomPositio
   addNeighbourKeys(prev, *cur, next);
   const int kind = nTerminalKind(prev, *cur);
   const PDBrec& first = cur->firstRec();
-  const std::string name = first.isWater() ? std::string("HOH") : upperCase(first.resname());
+  const std::string name = walkResidueName(first);
 
   if (name == "HOH") noteWaterInfo(*cur, waters);
 

@@ -62,6 +62,10 @@ void walkResidues(CTab& dict, PDBrecList& records, AtomPositions& xyz,
 // block before cur, or null.  Peptide-bond warnings go to threadMessages().
 void typeAsWalked(CTab& dict, const ResBlk* prev, ResBlk& cur);
 
+// The name a residue's plans are chosen by, from its first record: "HOH" for
+// every water, else the residue name in upper case.
+std::string walkResidueName(const PDBrec& first);
+
 // Chooses and applies the hydrogen plans of residue cur.  prev and next are its
 // neighbours when peptide-bonded to it, null otherwise.  Water oxygens that need
 // phantom hydrogens are appended to waters.  links, when given, are the pass's

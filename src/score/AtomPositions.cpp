@@ -729,10 +729,9 @@ void AtomPositions::doNotAdjust(const PDBrec& a) {
 // --- metals --------------------------------------------------------------------------------
 
 void AtomPositions::manageMetals(const ResBlk& rblk) {
+  std::list<BumperPoint*>& points = capturedAdditions ? capturedAdditions->metals : _excludePoints;
   for (const auto& [key, rec] : rblk) {
     if (!rec->elem().isMetallic()) continue;
-    std::list<BumperPoint*>& points =
-        capturedAdditions ? capturedAdditions->metals : _excludePoints;
     points.push_front(new BumperPoint(rec->loc(), 0, 0, rec->elem().explicitHRadius()));
   }
 }

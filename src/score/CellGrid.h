@@ -81,41 +81,11 @@ public:
   // adding entries up to that many allocates nothing.  Entries of different cells
   // may then be added and removed on different threads at the same time, as long
   // as no cell is used by two threads at once and the grid makes no new cell.
-  void reserve(const LocBlk& b, std::size_t count) {
-    Slot& s = slotFor(CellKey::of(b));
-    if (s.head == Empty) s.head = s.tail = newChunk();
-    std::size_t room = ChunkSize;
-    std::uint32_t last = s.head;
-    while (_chunks[last].next != Empty) {
-      last = _chunks[last].next;
-      room += ChunkSize;
-    }
-    for (; room < count; room += ChunkSize) {
-      const std::uint32_t next = newChunk();
-      _chunks[last].next = next;
-      last = next;
-    }
-  }
+  void reserve(const LocBlk& b, std::size_t count) { makeRoom(b, count, false); }
 
   // Makes cell b able to hold `extra` entries more than it holds, as
   // reserve(b, countInCell(b) + extra) does, in one walk along its chunks.
-  void reserveMore(const LocBlk& b, std::size_t extra) {
-    Slot& s = slotFor(CellKey::of(b));
-    if (s.head == Empty) s.head = s.tail = newChunk();
-    std::size_t held = 0;
-    std::size_t room = 0;
-    std::uint32_t last = s.head;
-    for (std::uint32_t i = s.head; i != Empty; i = _chunks[i].next) {
-      held += _chunks[i].count;
-      room += ChunkSize;
-      last = i;
-    }
-    for (; room < held + extra; room += ChunkSize) {
-      const std::uint32_t next = newChunk();
-      _chunks[last].next = next;
-      last = next;
-    }
-  }
+  void reserveMore(const LocBlk& b, std::size_t extra) { makeRoom(b, extra, true); }
 
   // The number of entries cell b holds.
   std::size_t countInCell(const LocBlk& b) const {
@@ -253,6 +223,27 @@ private:
   std::uint32_t newChunk() {
     _chunks.emplace_back();
     return static_cast<std::uint32_t>(_chunks.size() - 1);
+  }
+
+  // Links chunks to cell b until it holds room for `wanted` entries, beyond the
+  // entries it holds when beyondHeld.
+  void makeRoom(const LocBlk& b, std::size_t wanted, bool beyondHeld) {
+    Slot& s = slotFor(CellKey::of(b));
+    if (s.head == Empty) s.head = s.tail = newChunk();
+    std::size_t held = 0;
+    std::size_t room = 0;
+    std::uint32_t last = s.head;
+    for (std::uint32_t i = s.head; i != Empty; i = _chunks[i].next) {
+      held += _chunks[i].count;
+      room += ChunkSize;
+      last = i;
+    }
+    if (beyondHeld) wanted += held;
+    for (; room < wanted; room += ChunkSize) {
+      const std::uint32_t next = newChunk();
+      _chunks[last].next = next;
+      last = next;
+    }
   }
 
   // The slot of cell k, claimed (with no chunk yet) when the cell is new.  A cell

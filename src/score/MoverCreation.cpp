@@ -75,7 +75,7 @@ void AtomPositions::insertRot(const PDBrec& hydrogen, const PDBrec& c1, const PD
       default:  // the oxygen or sulphur of a hydroxyl or thiol
         if (!c1.elem().isAcceptor()) {
           messageStream() << "*error* insertRot(heavy atom(" << c1.recName()
-              << ") not Carbon and not ACCEPTOR)\n";
+                          << ") not Carbon and not ACCEPTOR)\n";
           return;
         }
         if (!doOHSH) return;
